@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace Platform {
+
+// Runs the service manager's command-line tool. The program path is a setting; a runner without
+// one stands for a volume that has no service manager (a mounted disk) and runs nothing.
+class LaunchctlRunner {
+public:
+    static constexpr const char* kDefaultProgram = "/bin/launchctl";
+
+    explicit LaunchctlRunner(std::string program = kDefaultProgram);
+    static LaunchctlRunner offline();
+
+    bool isOffline() const { return !program_.has_value(); }
+    const std::optional<std::string>& program() const { return program_; }
+
+    // Both wait for the tool and ignore its outcome, as the removers do.
+    void unsetenv(const std::string& variable) const;
+    void unload(const std::string& propertyListPath) const;
+
+private:
+    LaunchctlRunner() = default;
+    std::optional<std::string> program_;
+};
+
+}  // namespace Platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Platform::Paths {
+
+// The part after the last "/", a trailing "/" being ignored.
+std::string lastPathComponent(std::string_view path);
+
+// Joins a folder path and an entry name with a single "/".
+std::string appendingPathComponent(std::string_view folder, std::string_view name);
+
+// Whether `path` is `prefix` itself or lies below it, comparing whole components.
+bool isPathAtOrBelow(std::string_view path, std::string_view prefix);
+
+}  // namespace Platform::Paths
