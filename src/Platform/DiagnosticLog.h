@@ -12,7 +12,7 @@ namespace Platform {
 // The diagnostic log: one line per event. By default a line goes to standard error and to
 // syslog; a sink replaces both (tests capture lines, front ends may redirect them).
 class DiagnosticLog {
-public:
+  public:
     using Sink = std::function<void(std::string_view line)>;
 
     static void write(std::string_view line);
@@ -26,7 +26,7 @@ std::string formatObjects(std::string_view format, std::initializer_list<std::st
 
 // Captures every log line written while it lives (any thread), then restores the previous sink.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -34,7 +34,7 @@ public:
 
     std::vector<std::string> lines() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
     DiagnosticLog::Sink previous_;

@@ -23,7 +23,7 @@ struct FileError {
 };
 
 class FileManager {
-public:
+  public:
     // Whether anything, a file or a folder, exists at the path (links are followed).
     static bool fileExists(const std::string& path);
 

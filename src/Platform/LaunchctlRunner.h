@@ -8,7 +8,7 @@ namespace Platform {
 // Runs the service manager's command-line tool. The program path is a setting; a runner without
 // one stands for a volume that has no service manager (a mounted disk) and runs nothing.
 class LaunchctlRunner {
-public:
+  public:
     static constexpr const char* kDefaultProgram = "/bin/launchctl";
 
     explicit LaunchctlRunner(std::string program = kDefaultProgram);
@@ -21,8 +21,8 @@ public:
     void unsetenv(const std::string& variable) const;
     void unload(const std::string& propertyListPath) const;
 
-private:
-    LaunchctlRunner() = default;
+  private:
+    explicit LaunchctlRunner(std::nullopt_t) {}
     std::optional<std::string> program_;
 };
 

@@ -7,7 +7,7 @@ namespace Platform {
 
 // Starts a program directly (never through a shell) with an argument vector and waits for it.
 class ProcessRunner {
-public:
+  public:
     // The exit status, 128 + signal number when it was killed, or -1 when it could not start.
     static int run(const std::string& program, const std::vector<std::string>& arguments);
 };

@@ -8,7 +8,7 @@ namespace Platform {
 // The Mac whose files are scanned: a root folder and a home folder. The engine never uses a bare
 // absolute path; it asks the target to turn the paths the Mac would see into host paths.
 class TargetVolume {
-public:
+  public:
     TargetVolume(std::string root, std::string home);
 
     // The running system: root "/" and the home folder of the user who asked for the scan (under
@@ -30,7 +30,7 @@ public:
     // folder it resolves to.
     bool isOperatingSystemFile(const std::string& hostPath) const;
 
-private:
+  private:
     std::string macPathOf(std::string_view hostPath) const;
 
     std::string root_;

@@ -12,7 +12,8 @@ namespace TestSupport {
 namespace {
 
 std::filesystem::path makeTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dezizavure-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "dezizavure-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     return pattern;
 }

@@ -8,7 +8,7 @@ namespace TestSupport {
 
 // A temporary folder that tests fill with fixture files; removed with everything in it at the end.
 class TempTree {
-public:
+  public:
     TempTree();
     ~TempTree();
     TempTree(const TempTree&) = delete;
@@ -24,7 +24,7 @@ public:
     std::string read(std::string_view relative) const;
     bool exists(std::string_view relative) const;
 
-private:
+  private:
     std::filesystem::path root_;
 };
 

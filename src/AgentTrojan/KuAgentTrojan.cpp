@@ -1,0 +1,74 @@
+#include "AgentTrojan/KuAgentTrojan.h"
+
+#include "Platform/DiagnosticLog.h"
+
+using Platform::DiagnosticLog;
+using Platform::FileManager;
+using Platform::PropertyList;
+
+KuAgentTrojan::KuAgentTrojan(const Platform::TargetVolume& volume,
+                             const Platform::LaunchctlRunner& launchctl)
+    : KuDetector(volume, launchctl) {
+    initTrojanDefs();
+}
+
+void KuAgentTrojan::initTrojanDefs() {
+    agentTrojanDefs = {
+        {"OSX/Olyx.A",
+         {"~/Library/LaunchAgents/www.google.com.tstart.plist",
+          "/Library/Application Support/google/startp"}},
+        {"OSX/Olyx.B",
+         {"~/Library/LaunchAgents/com.apple.DockActions.plist",
+          "/Library/Audio/Plug-Ins/AudioServer"}},
+        {"OSX/Olyx.C",
+         {"~/Library/LaunchAgents/com.apple.DockActions.plist",
+          "/Applications/Automator.app/Contents/MacOS/DockLight"}},
+        {"OSX/Sabpab.A",
+         {"~/Library/LaunchAgents/com.apple.PubSabAgent.plist",
+          "~/Library/Preferences/com.apple.PubSabAgent.pfile"}},
+        {"OSX/MacKontrol.A",
+         {"~/Library/LaunchAgents/com.apple.FolderActionsxl.plist", "/Library/launched"}},
+    };
+}
+
+ScanResult KuAgentTrojan::scan() {
+    clearServiceAndBinFiles();
+    ScanResult result;
+    for (const auto& [threatName, definition] : agentTrojanDefs) {
+        if (auto paths = scanOne(threatName, definition)) result[threatName] = std::move(*paths);
+    }
+    return result;
+}
+
+std::optional<std::vector<std::string>> KuAgentTrojan::scanOne(
+    const std::string& threatName, const std::vector<std::string>& definition) {
+    if (definition.size() != 2) return std::nullopt;
+    std::string plistPath = volume.hostPath(definition[0]);
+    auto plist = PropertyList::readFile(plistPath);
+    if (!plist) return std::nullopt;
+    auto program = programOf(plist->root());
+    if (!program) return std::nullopt;
+    std::string programPath = volume.hostPath(*program);
+    if (programPath != volume.hostPath(definition[1])) return std::nullopt;
+
+    DiagnosticLog::writeFormat("[RoZize] detect %@", {threatName});
+    serviceFiles.push_back(plistPath);
+    if (!FileManager::fileExists(programPath)) return std::vector<std::string>{plistPath};
+    addToBinFiles(programPath);
+    return std::vector<std::string>{plistPath, programPath};
+}
+
+RemovalResult KuAgentTrojan::remove() {
+    RemovalResult result;
+    // Runs on every removal, also with nothing recorded: a Flashback infection may have set the
+    // variable for launchd even where no file of it is left.
+    unsetInjectedVariable();
+    unloadAndDeleteServices();
+    deleteBinFiles(result);
+    return result;
+}
+
+void KuAgentTrojan::describeRemoval(RemovalPlan& plan) const {
+    plan.unsetsInjectedVariable = true;
+    describeServicesAndBinFiles(plan);
+}

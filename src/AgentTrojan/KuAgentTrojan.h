@@ -1,0 +1,31 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "KuDetector.h"
+
+// Finds and removes the five trojans that each install one known launch agent in the user's
+// ~/Library/LaunchAgents, told apart by the program that agent starts.
+class KuAgentTrojan : public KuDetector {
+  public:
+    KuAgentTrojan(const Platform::TargetVolume& volume, const Platform::LaunchctlRunner& launchctl);
+
+    ScanResult scan() override;
+    RemovalResult remove() override;
+    void describeRemoval(RemovalPlan& plan) const override;
+
+    // Threat name to [the agent's property list, the program it must start], paths as the Mac
+    // sees them; "~" is expanded only when a scan uses them.
+    const std::map<std::string, std::vector<std::string>>& definitions() const {
+        return agentTrojanDefs;
+    }
+
+  private:
+    void initTrojanDefs();
+    std::optional<std::vector<std::string>> scanOne(const std::string& threatName,
+                                                    const std::vector<std::string>& definition);
+
+    std::map<std::string, std::vector<std::string>> agentTrojanDefs;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "AgentTrojan/KuAgentTrojan.h"
+#include "FlashBack/KuFlashBack.h"
+#include "KuDetector.h"
+
+// The single entry point of the threat engine: runs both detectors and merges what they return.
+class KuDeziZavure {
+  public:
+    // The running system, with launchd driven through /bin/launchctl.
+    KuDeziZavure();
+    // Another target: a mounted volume (give it LaunchctlRunner::offline()) or a fixture volume
+    // with a recording stand-in for launchctl.
+    KuDeziZavure(Platform::TargetVolume target, Platform::LaunchctlRunner launchctl);
+    KuDeziZavure(const KuDeziZavure&) = delete;
+    KuDeziZavure& operator=(const KuDeziZavure&) = delete;
+
+    ScanResult scan();
+    // The agent remover runs first, so its failures come first.
+    RemovalResult remove();
+    // What `remove` would do now, without doing it.
+    RemovalPlan describeRemoval() const;
+
+    const Platform::TargetVolume& target() const { return target_; }
+    const Platform::LaunchctlRunner& launchctl() const { return launchctl_; }
+
+  private:
+    Platform::TargetVolume target_;
+    Platform::LaunchctlRunner launchctl_;
+
+  public:
+    // Created agent detector first; they live as long as the coordinator.
+    const std::unique_ptr<KuAgentTrojan> antiAgentTrojan;
+    const std::unique_ptr<KuFlashBack> antiFlashback;
+};

@@ -1,0 +1,29 @@
+#include "Paths.h"
+
+namespace Platform::Paths {
+
+std::string lastPathComponent(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    if (path == "/") return "/";
+    std::size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string appendingPathComponent(std::string_view folder, std::string_view name) {
+    while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+    while (!name.empty() && name.front() == '/') name.remove_prefix(1);
+    std::string joined(folder);
+    if (joined.empty()) return std::string(name);
+    if (joined != "/") joined.push_back('/');
+    joined.append(name);
+    return joined;
+}
+
+bool isPathAtOrBelow(std::string_view path, std::string_view prefix) {
+    while (prefix.size() > 1 && prefix.back() == '/') prefix.remove_suffix(1);
+    if (prefix == "/") return path.starts_with('/');
+    if (!path.starts_with(prefix)) return false;
+    return path.size() == prefix.size() || path[prefix.size()] == '/';
+}
+
+}  // namespace Platform::Paths
