@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Builds a synthetic Mac volume for the benchmarks: launch property lists in the three service
+// folders (a few of them starting hidden programs) and a /var/folders tree shaped like the real
+// one (per-user folders, each with C/, T/ and -Caches-/ below), with a couple of Launch Services
+// caches per user.
+struct GeneratedVolume {
+    std::string root;
+    std::string home;
+    std::vector<std::string> serviceFiles;  // every launch property list written
+    std::size_t infectedServices = 0;
+    std::size_t cacheEntries = 0;         // entries below /var/folders
+    std::vector<std::string> cacheFiles;  // the matching caches, relative to /var/folders
+};
+
+GeneratedVolume generateServices(const std::string& root, std::size_t services);
+void generateCacheTree(GeneratedVolume& volume, std::size_t entries);
+// Puts back the cache files that a sweep deleted, so the sweep can be measured again.
+void restoreCacheFiles(const GeneratedVolume& volume);

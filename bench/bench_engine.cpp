@@ -1,0 +1,174 @@
+// Times the engine against the plain work it cannot avoid:
+//  (a) a scan of a volume with N launch property lists against reading the same files raw;
+//  (b) the Launch Services cache sweep of a /var/folders tree of M entries against `find` over the
+//      same tree, with the sweep's peak memory (it runs in a process of its own).
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "KuDeziZavure.h"
+#include "Platform/DiagnosticLog.h"
+#include "Platform/FileManager.h"
+#include "VolumeGenerator.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    std::size_t services = 10000;
+    std::size_t cacheEntries = 1000000;
+    int repeat = 5;
+    std::string sweepOnlyRoot;  // internal: run one sweep in this process and exit
+};
+
+double secondsOf(const std::function<void()>& work) {
+    auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double bestOf(int repeat, const std::function<void()>& work) {
+    double best = 1e30;
+    for (int i = 0; i < repeat; ++i) best = std::min(best, secondsOf(work));
+    return best;
+}
+
+KuDeziZavure offlineEngine(const std::string& root, const std::string& home) {
+    return KuDeziZavure(Platform::TargetVolume(root, home), Platform::LaunchctlRunner::offline());
+}
+
+struct ChildRun {
+    double seconds = 0;
+    long peakKilobytes = 0;
+    int status = -1;
+};
+
+ChildRun runChild(const std::vector<std::string>& arguments, bool silenceOutput) {
+    std::vector<char*> argv;
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (silenceOutput) {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
+    ChildRun run;
+    auto start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        rusage usage{};
+        int status = 0;
+        wait4(pid, &status, 0, &usage);
+        run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        run.peakKilobytes = usage.ru_maxrss;
+        run.status = status;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+}
+
+int sweepOnly(const std::string& root) {
+    // Only /etc/launchd.conf is infected, so removal deletes it and sweeps the caches.
+    KuDeziZavure engine = offlineEngine(root, root + "/Users/nobody");
+    engine.scan();
+    engine.remove();
+    return 0;
+}
+
+void benchmarkScan(const std::string& root, std::size_t services, int repeat) {
+    std::printf("generating %zu launch property lists...\n", services);
+    GeneratedVolume volume = generateServices(root, services);
+    std::size_t rawBytes = 0;
+    auto readRaw = [&] {
+        rawBytes = 0;
+        for (const auto& path : volume.serviceFiles) {
+            rawBytes += Platform::FileManager::readRegularFile(path, 1 << 25).value_or("").size();
+        }
+    };
+    readRaw();  // warm the page cache for both sides
+    KuDeziZavure engine = offlineEngine(volume.root, volume.home);
+    std::size_t found = 0;
+    double raw = bestOf(repeat, readRaw);
+    double scan = bestOf(repeat, [&] { found = engine.scan().at("OSX/Flashback").size(); });
+    std::printf(
+        "(a) scan of %zu services (%zu infected, %zu bytes): scan %.3f s, raw read %.3f s, "
+        "ratio %.2f (target <= 2.00); Flashback paths %zu\n",
+        services, volume.infectedServices, rawBytes, scan, raw, scan / raw, found);
+}
+
+void benchmarkSweep(const std::string& self, const std::string& root, std::size_t entries,
+                    int repeat) {
+    std::printf("generating a /var/folders tree of %zu entries...\n", entries);
+    GeneratedVolume volume;
+    volume.root = root;
+    generateCacheTree(volume, entries);
+    std::filesystem::create_directories(root + "/etc");
+    std::string folders = root + "/var/folders";
+    runChild({"/usr/bin/find", folders}, true);  // warm the inode cache
+
+    double find = 1e30;
+    double sweep = 1e30;
+    long peak = 0;
+    for (int i = 0; i < repeat; ++i) {
+        find = std::min(find, runChild({"/usr/bin/find", folders}, true).seconds);
+        restoreCacheFiles(volume);
+        std::FILE* conf = std::fopen((root + "/etc/launchd.conf").c_str(), "w");
+        std::fputs("setenv DYLD_INSERT_LIBRARIES /x\n", conf);
+        std::fclose(conf);
+        ChildRun run = runChild({self, "--sweep-only", root}, true);
+        sweep = std::min(sweep, run.seconds);
+        peak = std::max(peak, run.peakKilobytes);
+    }
+    std::printf(
+        "(b) sweep of %zu entries (%zu caches): sweep %.3f s, find %.3f s, ratio %.2f "
+        "(target <= 1.50); sweep peak memory %.1f MiB (target <= 32)\n",
+        volume.cacheEntries, volume.cacheFiles.size(), sweep, find, sweep / find, peak / 1024.0);
+}
+
+Options parse(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string flag = argv[i];
+        if (flag == "--services") options.services = std::stoul(argv[i + 1]);
+        if (flag == "--cache-entries") options.cacheEntries = std::stoul(argv[i + 1]);
+        if (flag == "--repeat") options.repeat = std::stoi(argv[i + 1]);
+        if (flag == "--sweep-only") options.sweepOnlyRoot = argv[i + 1];
+    }
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options = parse(argc, argv);
+    // The engine's finding lines would drown the figures.
+    Platform::DiagnosticLog::setSink([](std::string_view) {});
+    if (!options.sweepOnlyRoot.empty()) return sweepOnly(options.sweepOnlyRoot);
+
+    std::string scratch = "/var/tmp/dezizavure-bench-XXXXXX";
+    if (!mkdtemp(scratch.data())) {
+        std::perror("mkdtemp");
+        return 2;
+    }
+    std::string self = std::filesystem::canonical("/proc/self/exe").string();
+    benchmarkScan(scratch + "/scan", options.services, options.repeat);
+    benchmarkSweep(self, scratch + "/sweep", options.cacheEntries, options.repeat);
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+    return 0;
+}

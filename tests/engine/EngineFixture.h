@@ -1,0 +1,67 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KuDeziZavure.h"
+#include "LaunchctlRecorder.h"
+#include "Platform/DiagnosticLog.h"
+#include "TempTree.h"
+
+// A launch property list that starts a program, through "Program" or "ProgramArguments".
+inline std::string launchPlist(const std::string& program) {
+    return TestSupport::xmlPlist("<key>Label</key><string>x</string><key>Program</key><string>" +
+                                 program + "</string>");
+}
+inline std::string launchPlistWithArguments(const std::string& first) {
+    return TestSupport::xmlPlist("<key>ProgramArguments</key><array><string>" + first +
+                                 "</string><string>--daemon</string></array>");
+}
+
+// A fixture Mac volume (root "mac", home "mac/Users/alice") in a temporary folder, with a
+// recording stand-in for launchctl.
+class EngineFixture : public ::testing::Test {
+  protected:
+    EngineFixture()
+        : recorder(tree),
+          root(tree.mkdir("mac")),
+          home(tree.mkdir("mac/Users/alice")),
+          volume(root, home) {}
+
+    // Writes a file at a path as the Mac sees it ("~/..." lies in the home folder); returns the
+    // host path.
+    std::string put(const std::string& macPath, const std::string& content) const {
+        std::string host = volume.hostPath(macPath);
+        std::filesystem::create_directories(std::filesystem::path(host).parent_path());
+        std::ofstream(host, std::ios::binary) << content;
+        return host;
+    }
+    std::string host(const std::string& macPath) const { return volume.hostPath(macPath); }
+    bool exists(const std::string& macPath) const {
+        std::error_code ignored;
+        return std::filesystem::symlink_status(host(macPath), ignored).type() !=
+               std::filesystem::file_type::not_found;
+    }
+
+    std::unique_ptr<KuDeziZavure> coordinator() const {
+        return std::make_unique<KuDeziZavure>(volume,
+                                              Platform::LaunchctlRunner(recorder.program()));
+    }
+    Platform::LaunchctlRunner launchctl() const {
+        return Platform::LaunchctlRunner(recorder.program());
+    }
+
+    TestSupport::TempTree tree;
+    TestSupport::LaunchctlRecorder recorder;
+    std::string root;
+    std::string home;
+    Platform::TargetVolume volume;
+};
+
+using Calls = std::vector<std::vector<std::string>>;
+using Paths = std::vector<std::string>;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "TempTree.h"
+
+namespace TestSupport {
+
+// Puts the recording launchctl stand-in into a fixture folder and reads back its calls.
+class LaunchctlRecorder {
+  public:
+    explicit LaunchctlRecorder(const TempTree& tree);
+
+    const std::string& program() const { return program_; }
+    // One argument vector per call, in call order.
+    std::vector<std::vector<std::string>> calls() const;
+
+  private:
+    std::string program_;
+    std::string record_;
+};
+
+// A property list in XML form inside <plist><dict>…</dict></plist>.
+std::string xmlPlist(const std::string& dictionaryBody);
+// The same content in Apple's binary form.
+std::string binaryPlistFromXml(const std::string& xml);
+
+}  // namespace TestSupport
