@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -83,9 +84,19 @@ class KuSystemInfo {
         std::optional<std::string> covEndData;
     };
 
+    using FactBuffer = std::array<char, 200>;
+
     Fields snapshot() const;
-    std::optional<std::string> readBufferFact(const BufferFactReader& reader,
-                                              const char* operationName) const;
+    template <typename T>
+    std::optional<T> readField(std::optional<T> Fields::*field) const;
+    template <typename T>
+    void writeField(std::optional<T> Fields::*field, std::optional<T> value);
+    // The buffer a reader filled, or none when it failed or threw.
+    std::optional<FactBuffer> readBufferFact(const BufferFactReader& reader,
+                                             const char* operationName) const;
+    std::optional<std::string> updateTextFact(const BufferFactReader& reader,
+                                              const char* operationName,
+                                              std::optional<std::string> Fields::*field);
 
     Settings settings_;
     mutable std::mutex mutex_;  // guards fields_ only; never held across a read or a request

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+// What one bounded read of a small system file gave.
+struct KuFactFile {
+    std::string bytes;    // at most the bytes asked for
+    bool longer = false;  // the file holds more than bytes
+    int error = 0;        // errno of a failed open or read; 0 when the read worked
+
+    bool ok() const { return error == 0; }
+
+    // Reads up to maxBytes of the file. Files under /proc and /sys report no size, so the read
+    // goes on until end of file or one byte past the bound, which tells "longer" apart.
+    static KuFactFile read(const std::filesystem::path& path, std::size_t maxBytes);
+};
