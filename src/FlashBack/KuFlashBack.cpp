@@ -6,6 +6,7 @@
 
 #include "Platform/DiagnosticLog.h"
 #include "Platform/Paths.h"
+#include "Platform/Utf8.h"
 
 using Platform::DiagnosticLog;
 using Platform::FileManager;

@@ -51,6 +51,4 @@ class FileManager {
     static bool forEachSubpath(const std::string& folder, const SubpathVisitor& visit);
 };
 
-bool isValidUtf8(std::string_view bytes);
-
 }  // namespace Platform

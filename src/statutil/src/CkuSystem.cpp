@@ -4,6 +4,7 @@
 #include "KuLogUtil.h"
 #include "KuPlatformDevice.h"
 #include "KuUtf8.h"
+#include "Platform/Utf8.h"
 
 #include <time.h>
 
@@ -128,7 +129,7 @@ int32_t CkuGetMachineSerial(std::string_view factsRoot, char* buffer, int32_t si
     }
     // The text and its zero byte must fit, and the text must be UTF-8 to be handed out as such.
     bool fits = buffer && size > 0 && !serial->longer && serial->bytes.size() <= textRoom;
-    if (!fits || !isValidUtf8(serial->bytes)) {
+    if (!fits || !Platform::isValidUtf8(serial->bytes)) {
         KuLog(0, "[%s] convert serial string fail", kName);
         return -1;
     }

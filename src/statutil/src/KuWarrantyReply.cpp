@@ -1,6 +1,7 @@
 #include "KuWarrantyReply.h"
 
 #include "KuUtf8.h"
+#include "Platform/Utf8.h"
 
 #include <algorithm>
 
@@ -14,7 +15,7 @@ std::optional<std::size_t> skipCharacters(std::string_view text, std::size_t at,
     std::size_t units = 0;
     while (units < count) {
         if (at >= text.size()) return std::nullopt;
-        std::size_t length = utf8SequenceLength(static_cast<unsigned char>(text[at]));
+        std::size_t length = Platform::utf8SequenceLength(static_cast<unsigned char>(text[at]));
         at += length;
         units += length == 4 ? 2 : 1;
     }
