@@ -1,0 +1,26 @@
+#pragma once
+
+#include "CommandLine/Reports.h"
+#include "CommandLine/TargetCommand.h"
+
+namespace CommandLine {
+
+class TargetScanner;
+
+// `dezizavure clean`: scans, removes what was found, and scans again to report what remains.
+// With --dry-run it scans and tells what a removal would do, and changes nothing.
+class CleanCommand : public TargetCommand {
+  protected:
+    std::string_view name() const override { return "clean"; }
+    std::string_view help() const override;
+    void addOptions(OptionParser& parser) override;
+    int runOn(const ResolvedTarget& target, const Console& console) override;
+
+  private:
+    void removeAndScanAgain(TargetScanner& scanner, CleanReport& report) const;
+    void writeReport(const CleanReport& report, const Console& console) const;
+
+    bool dryRun = false;
+};
+
+}  // namespace CommandLine

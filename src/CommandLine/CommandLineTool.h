@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "CommandLine/Console.h"
+
+namespace CommandLine {
+
+// The tool's top level: --help, --version, and handing the rest to the named command.
+class CommandLineTool {
+  public:
+    explicit CommandLineTool(const Console& console) : console_(console) {}
+
+    // The arguments after the program name; returns the exit status.
+    int run(const std::vector<std::string>& arguments) const;
+
+  private:
+    void writeHelp() const;
+
+    const Console& console_;
+};
+
+}  // namespace CommandLine

@@ -1,0 +1,106 @@
+#include "CommandLine/HumanReport.h"
+
+namespace CommandLine::HumanReport {
+namespace {
+
+std::string sizeText(const std::optional<std::uint64_t>& size) {
+    if (!size) return "absent";
+    return std::to_string(*size) + (*size == 1 ? " byte" : " bytes");
+}
+
+void writeTarget(std::ostream& out, const ResolvedTarget& target) {
+    out << "Target: root " << target.root << '\n';
+    for (const auto& home : target.homes) out << "  home " << home << '\n';
+    out << '\n';
+}
+
+void writeThreatBlocks(std::ostream& out, const ThreatListing& listing, std::string_view indent) {
+    for (const auto& [threatName, paths] : listing.threats) {
+        out << indent << threatName << '\n';
+        for (const auto& path : paths) {
+            auto size = listing.sizes.find(path);
+            out << indent << "  " << path << "  ("
+                << sizeText(size == listing.sizes.end() ? std::nullopt : size->second) << ")\n";
+        }
+    }
+}
+
+// "Heading: nothing", or the heading and one indented block per threat.
+void writeThreatSection(std::ostream& out, std::string_view heading, const ThreatListing& listing) {
+    if (listing.isEmpty()) {
+        out << heading << ": nothing\n";
+        return;
+    }
+    out << heading << ":\n";
+    writeThreatBlocks(out, listing, "  ");
+}
+
+void writeVerdict(std::ostream& out, bool isClean) {
+    out << "Verdict: " << (isClean ? "clean" : "infected") << '\n';
+}
+
+void writeRemovalFailures(std::ostream& out, const RemovalResult& failures) {
+    if (failures.empty()) {
+        out << "Removal failures: none\n";
+        return;
+    }
+    out << "Removal failures:\n";
+    for (const auto& path : failures) out << "  " << path << '\n';
+}
+
+}  // namespace
+
+void writeScan(std::ostream& out, const ScanReport& report) {
+    writeTarget(out, report.target);
+    if (report.isClean()) out << "No threats found.\n";
+    writeThreatBlocks(out, report.found, "");
+    out << "Infected files: " << report.found.infectedFileCount() << '\n';
+    writeVerdict(out, report.isClean());
+}
+
+void writeClean(std::ostream& out, const CleanReport& report) {
+    writeTarget(out, report.target);
+    if (!report.launchctlProgram) {
+        writeOfflineNotice(out, report.target.root);
+        out << '\n';
+    }
+    writeThreatSection(out, "Found", report.found);
+    out << "Infected files: " << report.found.infectedFileCount() << "\n\n";
+    if (report.plan) {
+        // Nothing was removed, so what remains is what was found, shown just above.
+        writeRemovalPlan(out, *report.plan, report.launchctlProgram);
+    } else {
+        writeRemovalFailures(out, report.removalFailures);
+        writeThreatSection(out, "Remaining", report.remaining);
+    }
+    writeVerdict(out, report.isClean());
+}
+
+void writeOfflineNotice(std::ostream& out, const std::string& root) {
+    out << "launchctl steps are skipped: " << root
+        << " is an offline volume without a service manager.\n";
+}
+
+void writeRemovalPlan(std::ostream& out, const RemovalPlan& plan,
+                      const std::optional<std::string>& launchctlProgram) {
+    out << "Dry run: nothing was changed. A removal would:\n";
+    if (plan.unsetsInjectedVariable && launchctlProgram) {
+        out << "  run " << *launchctlProgram << " unsetenv DYLD_INSERT_LIBRARIES\n";
+    }
+    for (const auto& path : plan.unloadedServices) {
+        if (launchctlProgram) out << "  run " << *launchctlProgram << " unload " << path << '\n';
+        out << "  delete " << path << '\n';
+    }
+    for (const auto& repair : plan.repairedPlists) {
+        out << "  repair " << repair.path << ": remove " << repair.removedKey << '\n';
+    }
+    for (const auto& path : plan.deletedFiles) out << "  delete " << path << '\n';
+    for (const auto& path : plan.refusedFiles) {
+        out << "  keep " << path << ": a file of the operating system is never deleted\n";
+    }
+    if (plan.sweptCacheFolder) {
+        out << "  delete the Launch Services caches below " << *plan.sweptCacheFolder << '\n';
+    }
+}
+
+}  // namespace CommandLine::HumanReport

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "CommandLine/Reports.h"
+
+// The report for people: the target, one block per threat name with its paths and sizes, the
+// infected-file count, and for a clean run what the removal did or would do and what remains.
+namespace CommandLine::HumanReport {
+
+void writeScan(std::ostream& out, const ScanReport& report);
+void writeClean(std::ostream& out, const CleanReport& report);
+
+// Pieces that a JSON run writes to standard error instead.
+void writeOfflineNotice(std::ostream& out, const std::string& root);
+void writeRemovalPlan(std::ostream& out, const RemovalPlan& plan,
+                      const std::optional<std::string>& launchctlProgram);
+
+}  // namespace CommandLine::HumanReport

@@ -1,0 +1,56 @@
+#include "CommandLine/OptionParser.h"
+
+namespace CommandLine {
+
+void OptionParser::addFlag(std::string name, bool& isSet) {
+    options_.push_back(Option{std::move(name), {}, &isSet, nullptr});
+}
+
+void OptionParser::addValue(std::string name, std::string valueName,
+                            std::optional<std::string>& value) {
+    options_.push_back(Option{std::move(name), std::move(valueName), nullptr, &value});
+}
+
+const OptionParser::Option* OptionParser::find(const std::string& name) const {
+    for (const auto& option : options_) {
+        if (option.name == name) return &option;
+    }
+    return nullptr;
+}
+
+std::optional<std::string> OptionParser::store(const Option& option, std::string value) {
+    if (value.empty()) return option.name + " needs a " + option.valueName;
+    // Two different roots in one call are a mistake in a script, not a choice to guess at.
+    if (option.value->has_value()) return option.name + " is given more than once";
+    *option.value = std::move(value);
+    return std::nullopt;
+}
+
+std::optional<std::string> OptionParser::parse(const std::vector<std::string>& arguments) const {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (!argument.starts_with('-')) return "unexpected argument " + argument;
+        std::size_t equals = argument.find('=');
+        const Option* option = find(argument.substr(0, equals));
+        if (!option) return "unknown option " + argument.substr(0, equals);
+
+        if (option->flag) {
+            if (equals != std::string::npos) return option->name + " takes no value";
+            *option->flag = true;
+            continue;
+        }
+        if (equals != std::string::npos) {
+            if (auto problem = store(*option, argument.substr(equals + 1))) return problem;
+            continue;
+        }
+        // "--root --json" is a forgotten folder, not a folder named "--json"; such a folder can
+        // still be given as "--root=--json" or "./--json".
+        if (i + 1 == arguments.size() || arguments[i + 1].starts_with("--")) {
+            return option->name + " needs a " + option->valueName;
+        }
+        if (auto problem = store(*option, arguments[++i])) return problem;
+    }
+    return std::nullopt;
+}
+
+}  // namespace CommandLine

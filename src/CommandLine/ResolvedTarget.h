@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace CommandLine {
+
+// The Mac a run looks at: an absolute root folder and the home folders scanned on it, each home
+// by a coordinator of its own.
+struct ResolvedTarget {
+    std::string root;
+    std::vector<std::string> homes;
+
+    bool isRunningSystem() const { return root == "/"; }
+};
+
+}  // namespace CommandLine

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "KuDetector.h"
+
+// Merging what the coordinators of several home folders on one volume return. Files of the whole
+// system (a browser's Info.plist, /etc/launchd.conf) are found from every home, so each path is
+// kept once, in the order it was first found.
+namespace CommandLine::ResultMerge {
+
+ScanResult mergeScanResults(std::span<const ScanResult> results);
+std::vector<std::string> mergePathLists(std::span<const std::vector<std::string>> lists);
+RemovalPlan mergeRemovalPlans(std::span<const RemovalPlan> plans);
+
+}  // namespace CommandLine::ResultMerge

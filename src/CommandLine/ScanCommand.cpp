@@ -1,0 +1,27 @@
+#include "CommandLine/ScanCommand.h"
+
+#include "CommandLine/ExitStatus.h"
+#include "CommandLine/HumanReport.h"
+#include "CommandLine/JsonReport.h"
+#include "CommandLine/TargetScanner.h"
+
+namespace CommandLine {
+
+std::string_view ScanCommand::help() const {
+    return "Usage: dezizavure scan [--root DIR] [--home DIR | --all-users] [--json]\n"
+           "Scans a Mac for the known trojans and reports what was found. Changes nothing.\n"
+           "Exit status: 0 nothing found, 1 threats found, 2 error.\n";
+}
+
+int ScanCommand::runOn(const ResolvedTarget& target, const Console& console) {
+    TargetScanner scanner(target);
+    ScanReport report{target, ThreatListing::measure(scanner.scan())};
+    if (json) {
+        console.out << JsonReport::scanDocument(report);
+    } else {
+        HumanReport::writeScan(console.out, report);
+    }
+    return report.isClean() ? kExitClean : kExitFound;
+}
+
+}  // namespace CommandLine

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "CommandLine/TargetCommand.h"
+
+namespace CommandLine {
+
+// `dezizavure scan`: scans the target and reports what was found; changes nothing.
+class ScanCommand : public TargetCommand {
+  protected:
+    std::string_view name() const override { return "scan"; }
+    std::string_view help() const override;
+    int runOn(const ResolvedTarget& target, const Console& console) override;
+};
+
+}  // namespace CommandLine

@@ -1,0 +1,28 @@
+#include "CommandLine/SubcommandTable.h"
+
+#include <array>
+
+#include "CommandLine/CleanCommand.h"
+#include "CommandLine/ScanCommand.h"
+
+namespace CommandLine {
+namespace {
+
+constexpr std::array kSubcommands = {
+    SubcommandEntry{"scan", "scan a Mac and report what was found", &createSubcommand<ScanCommand>},
+    SubcommandEntry{"clean", "scan, remove what was found, then scan again",
+                    &createSubcommand<CleanCommand>},
+};
+
+}  // namespace
+
+std::span<const SubcommandEntry> subcommandTable() { return kSubcommands; }
+
+const SubcommandEntry* findSubcommand(std::string_view name) {
+    for (const auto& entry : kSubcommands) {
+        if (entry.name == name) return &entry;
+    }
+    return nullptr;
+}
+
+}  // namespace CommandLine

@@ -1,0 +1,21 @@
+#include "CommandLine/ThreatListing.h"
+
+#include "CommandLine/PathSize.h"
+
+namespace CommandLine {
+
+ThreatListing ThreatListing::measure(ScanResult threats) {
+    ThreatListing listing{std::move(threats), {}};
+    for (const auto& [threatName, paths] : listing.threats) {
+        for (const auto& path : paths) listing.sizes.emplace(path, sizeOfPath(path));
+    }
+    return listing;
+}
+
+std::size_t ThreatListing::infectedFileCount() const {
+    std::size_t count = 0;
+    for (const auto& [threatName, paths] : threats) count += paths.size();
+    return count;
+}
+
+}  // namespace CommandLine

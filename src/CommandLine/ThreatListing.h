@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "KuDetector.h"
+
+namespace CommandLine {
+
+// A scan result together with the size of each of its paths, measured right after the scan (a
+// removal deletes the files afterwards).
+struct ThreatListing {
+    ScanResult threats;
+    std::map<std::string, std::optional<std::uint64_t>> sizes;
+
+    static ThreatListing measure(ScanResult threats);
+
+    bool isEmpty() const { return threats.empty(); }
+    // All paths over all threat names, as the window counts its infected files.
+    std::size_t infectedFileCount() const;
+};
+
+}  // namespace CommandLine

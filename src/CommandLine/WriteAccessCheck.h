@@ -1,0 +1,28 @@
+#pragma once
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include "CommandLine/ResolvedTarget.h"
+
+namespace CommandLine {
+
+// Whether a removal may change the target at all, asked before anything is changed so that a
+// cleaning run never stops half way for lack of rights.
+class WriteAccessCheck {
+  public:
+    explicit WriteAccessCheck(uid_t effectiveUser = ::geteuid()) : effectiveUser_(effectiveUser) {}
+
+    // Why the target cannot be changed, or nothing when it can.
+    std::optional<std::string> problemWith(const ResolvedTarget& target) const;
+
+  private:
+    static std::optional<std::string> problemWithFolder(const std::string& folder);
+
+    uid_t effectiveUser_;
+};
+
+}  // namespace CommandLine

@@ -1,0 +1,18 @@
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "CommandLine/CommandLineTool.h"
+#include "CommandLine/ExitStatus.h"
+
+int main(int argc, char** argv) {
+    const CommandLine::Console console{std::cout, std::cerr};
+    try {
+        std::vector<std::string> arguments(argv + 1, argv + argc);
+        return CommandLine::CommandLineTool(console).run(arguments);
+    } catch (const std::exception& failure) {
+        // Last line of defence (out of memory and the like): still a runtime error, never a crash.
+        return console.error(failure.what());
+    }
+}
