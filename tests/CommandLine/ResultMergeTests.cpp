@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "CommandLine/ResultMerge.h"
+
+using namespace CommandLine::ResultMerge;
+
+namespace {
+
+struct MergeCase {
+    const char* what;
+    std::vector<ScanResult> homes;
+    ScanResult merged;
+};
+
+}  // namespace
+
+TEST(ResultMergeTest, ThreatsOfAllHomesMergeWithEachPathOnceInFirstFoundOrder) {
+    const std::vector<MergeCase> cases = {
+        {"no homes", {}, {}},
+        {"clean homes", {{}, {}}, {}},
+        {"one home as it is", {{{"OSX/Olyx.A", {"/a", "/b"}}}}, {{"OSX/Olyx.A", {"/a", "/b"}}}},
+        {"a system file found from every home is listed once",
+         {{{"OSX/Flashback", {"/Safari", "/lib", "/conf"}}},
+          {{"OSX/Flashback", {"/Safari", "/bob/env", "/lib", "/conf"}}}},
+         {{"OSX/Flashback", {"/Safari", "/lib", "/conf", "/bob/env"}}}},
+        {"threats of different homes side by side",
+         {{{"OSX/Olyx.A", {"/alice/agent"}}}, {{"OSX/Sabpab.A", {"/bob/agent"}}}},
+         {{"OSX/Olyx.A", {"/alice/agent"}}, {"OSX/Sabpab.A", {"/bob/agent"}}}},
+        {"paths equal only as text are one",
+         {{{"OSX/Flashback", {"/x//lib"}}}, {{"OSX/Flashback", {"/x/lib", "/x//lib"}}}},
+         {{"OSX/Flashback", {"/x//lib", "/x/lib"}}}},
+        {"a duplicate within one home is dropped too",
+         {{{"OSX/Flashback", {"/p", "/p"}}}},
+         {{"OSX/Flashback", {"/p"}}}},
+    };
+    for (const auto& merge : cases) {
+        EXPECT_EQ(mergeScanResults(merge.homes), merge.merged) << merge.what;
+    }
+}
+
+TEST(ResultMergeTest, RemovalFailuresKeepFirstOrderOnce) {
+    std::vector<RemovalResult> failures = {{"/usr/lib/x", "/b"}, {"/c", "/usr/lib/x"}};
+    EXPECT_EQ(mergePathLists(failures), (std::vector<std::string>{"/usr/lib/x", "/b", "/c"}));
+}
+
+TEST(ResultMergeTest, RemovalPlansMergeStepByStep) {
+    RemovalPlan alice;
+    alice.unsetsInjectedVariable = true;
+    alice.unloadedServices = {"/alice/agent"};
+    alice.deletedFiles = {"/lib", "/conf"};
+    RemovalPlan bob;
+    bob.unloadedServices = {"/bob/agent"};
+    bob.repairedPlists = {{"/Safari", "LSEnvironment"}, {"/bob/env", "DYLD_INSERT_LIBRARIES"}};
+    bob.deletedFiles = {"/lib", "/bob/.j"};
+    bob.refusedFiles = {"/usr/lib/x"};
+    bob.sweptCacheFolder = "/var/folders";
+    RemovalPlan again = bob;
+    again.sweptCacheFolder = "/elsewhere";
+
+    RemovalPlan merged = mergeRemovalPlans(std::vector<RemovalPlan>{alice, bob, again});
+    EXPECT_TRUE(merged.unsetsInjectedVariable);
+    EXPECT_EQ(merged.unloadedServices, (std::vector<std::string>{"/alice/agent", "/bob/agent"}));
+    ASSERT_EQ(merged.repairedPlists.size(), 2u);
+    EXPECT_EQ(merged.repairedPlists[1].path, "/bob/env");
+    EXPECT_EQ(merged.deletedFiles, (std::vector<std::string>{"/lib", "/conf", "/bob/.j"}));
+    EXPECT_EQ(merged.refusedFiles, (std::vector<std::string>{"/usr/lib/x"}));
+    EXPECT_EQ(merged.sweptCacheFolder, "/var/folders");
+}

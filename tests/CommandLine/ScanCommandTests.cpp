@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "FixtureVolume.h"
+#include "JsonDocument.h"
+#include "ToolRunner.h"
+
+using namespace CliTest;
+using Paths = std::vector<std::string>;
+
+namespace {
+
+// In name order, as the parsed document lists them.
+const std::vector<std::string> kScanMembers = {"infected_files", "target", "threats", "verdict"};
+
+class ScanCommandTest : public ::testing::Test {
+  protected:
+    FixtureVolume volume;
+    std::string alice = volume.home("alice");
+
+    ToolRun scanAlice(bool json) const {
+        std::vector<std::string> arguments = {"scan", "--root", volume.root(), "--home", alice};
+        if (json) arguments.push_back("--json");
+        return runTool(arguments);
+    }
+
+    // Olyx.A for alice, Safari injecting a library that is not there, an infected launchd.conf.
+    void infect() const {
+        volume.addOlyxA("alice");
+        volume.addSafariInjection("/Users/Shared/gone.dylib");
+        std::filesystem::remove(volume.host("/Users/Shared/gone.dylib"));
+        volume.addLaunchdConf();
+    }
+    Threats expectedThreats() const {
+        return {{"OSX/Olyx.A",
+                 {alice + "/Library/LaunchAgents/www.google.com.tstart.plist",
+                  volume.host("/Library/Application Support/google/startp")}},
+                {"OSX/Flashback",
+                 {volume.host("/Applications/Safari.app/Contents/Info.plist"),
+                  volume.host("/Users/Shared/gone.dylib"), volume.host("/etc/launchd.conf")}}};
+    }
+};
+
+}  // namespace
+
+TEST_F(ScanCommandTest, CleanVolumeIsReportedCleanInBothForms) {
+    ToolRun human = scanAlice(false);
+    EXPECT_EQ(human.exitStatus, 0) << human.err;
+    EXPECT_EQ(human.out, "Target: root " + volume.root() + "\n  home " + alice +
+                             "\n\nNo threats found.\nInfected files: 0\nVerdict: clean\n");
+
+    ToolRun json = scanAlice(true);
+    EXPECT_EQ(json.exitStatus, 0) << json.err;
+    nlohmann::json document = parseDocument(json.out);
+    ASSERT_FALSE(document.is_discarded()) << json.out;
+    EXPECT_EQ(memberNames(document), kScanMembers);
+    EXPECT_EQ(document["target"], nlohmann::json({{"root", volume.root()}, {"homes", {alice}}}));
+    EXPECT_EQ(document["verdict"], "clean");
+    EXPECT_EQ(document["threats"], nlohmann::json::object());
+    EXPECT_EQ(document["infected_files"], 0);
+}
+
+TEST_F(ScanCommandTest, InfectedVolumeListsEachThreatWithPathsAndSizes) {
+    infect();
+    ToolRun run = scanAlice(false);
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    const std::string agent = alice + "/Library/LaunchAgents/www.google.com.tstart.plist";
+    struct stat agentInfo {};
+    ASSERT_EQ(::stat(agent.c_str(), &agentInfo), 0);
+    EXPECT_NE(
+        run.out.find("OSX/Olyx.A\n  " + agent + "  (" + std::to_string(agentInfo.st_size) +
+                     " bytes)\n  " + volume.host("/Library/Application Support/google/startp") +
+                     "  (4 bytes)\n"),
+        std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("OSX/Flashback\n  " +
+                           volume.host("/Applications/Safari.app/Contents/Info.plist")),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("  " + volume.host("/Users/Shared/gone.dylib") + "  (absent)\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\nInfected files: 5\nVerdict: infected\n"), std::string::npos)
+        << run.out;
+}
+
+TEST_F(ScanCommandTest, JsonCarriesTheThreatsAndNothingElseGoesToStandardOutput) {
+    infect();
+    ToolRun run = scanAlice(true);
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    nlohmann::json document = parseDocument(run.out);
+    ASSERT_FALSE(document.is_discarded()) << run.out;
+    EXPECT_EQ(memberNames(document), kScanMembers);
+    EXPECT_EQ(document["verdict"], "infected");
+    EXPECT_EQ(threatsOf(document["threats"]), expectedThreats());
+    EXPECT_EQ(document["infected_files"], 5);
+    // The engine's log lines go beside the document.
+    EXPECT_NE(run.err.find("[RoZize] detect OSX/Olyx.A"), std::string::npos) << run.err;
+}
+
+TEST_F(ScanCommandTest, AllUsersMergesTheHomesAndListsEachPathOnce) {
+    infect();
+    std::string bob = volume.home("bob");
+    volume.addEnvironmentInjection("bob", "/Users/bob/.libx.dylib");
+    volume.addHiddenService("~bob/Library/LaunchAgents/com.java.update.plist",
+                            "/Users/bob/.jupdate");
+    std::string rootHome = volume.tree().mkdir("mac/var/root");
+
+    ToolRun run = runTool({"scan", "--root", volume.root(), "--all-users", "--json"});
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    nlohmann::json document = parseDocument(run.out);
+    ASSERT_FALSE(document.is_discarded()) << run.out;
+    // Users/Shared holds no one's home.
+    EXPECT_EQ(document["target"]["homes"], nlohmann::json({alice, bob, rootHome}));
+    Threats expected = expectedThreats();
+    // What every home sees (Safari, launchd.conf) once, in alice's order; then what only bob has.
+    Paths& flashback = expected["OSX/Flashback"];
+    flashback.push_back(bob + "/.MacOSX/environment.plist");
+    flashback.push_back(bob + "/.libx.dylib");
+    flashback.push_back(bob + "/.jupdate");
+    flashback.push_back(bob + "/Library/LaunchAgents/com.java.update.plist");
+    EXPECT_EQ(threatsOf(document["threats"]), expected);
+    EXPECT_EQ(document["infected_files"], 9);
+
+    ToolRun human = runTool({"scan", "--root", volume.root(), "--all-users"});
+    EXPECT_EQ(human.exitStatus, 1) << human.err;
+    EXPECT_NE(human.out.find("  home " + alice + "\n  home " + bob + "\n  home " + rootHome + "\n"),
+              std::string::npos)
+        << human.out;
+    EXPECT_EQ(occurrences(human.out, volume.host("/Applications/Safari.app/Contents/Info.plist")),
+              1u)
+        << human.out;
+    EXPECT_NE(human.out.find("Infected files: 9\n"), std::string::npos) << human.out;
+}
+
+TEST_F(ScanCommandTest, PathsWithQuotesBackslashesAndNewlinesSurviveJson) {
+    const std::string oddName = "com.\"quoted\\back\nslash\t.plist";
+    volume.addHiddenService("~alice/Library/LaunchAgents/" + oddName, "/Library/.odd");
+
+    ToolRun run = scanAlice(true);
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    nlohmann::json document = parseDocument(run.out);
+    ASSERT_FALSE(document.is_discarded()) << run.out;
+    EXPECT_EQ(
+        threatsOf(document["threats"]),
+        Threats({{"OSX/Flashback",
+                  {volume.host("/Library/.odd"), alice + "/Library/LaunchAgents/" + oddName}}}));
+}

@@ -1,0 +1,93 @@
+#include "ToolRunner.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "TempTree.h"
+
+extern char** environ;
+
+namespace CliTest {
+namespace {
+
+std::vector<char*> pointersTo(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (auto& text : strings) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+[[noreturn]] void failSetup(const char* step) {
+    std::fprintf(stderr, "setup failed: %s: %s\n", step, std::strerror(errno));
+    ::_exit(kSetupFailed);
+}
+
+void bindReadOnly(const std::string& folder) {
+    if (::unshare(CLONE_NEWNS) != 0) failSetup("unshare");
+    // Keep the new mounts inside this namespace.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) failSetup("private");
+    if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0) failSetup("bind");
+    if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        failSetup("read-only");
+    }
+}
+
+void becomeUser(uid_t user) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) {
+        failSetup("setuid");
+    }
+}
+
+[[noreturn]] void runChild(const std::string& outPath, const std::string& errPath,
+                           const RunOptions& options, char** argv, char** envp) {
+    int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) failSetup("output");
+    int nothing = ::open("/dev/null", O_RDONLY);
+    if (nothing < 0 || ::dup2(nothing, 0) < 0) failSetup("input");
+    if (options.readOnlyFolder) bindReadOnly(*options.readOnlyFolder);
+    if (options.user) becomeUser(*options.user);
+    ::execve(argv[0], argv, envp);
+    failSetup("execve");
+}
+
+}  // namespace
+
+ToolRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const RunOptions& options) {
+    TestSupport::TempTree captures;
+    std::string outPath = captures / "out";
+    std::string errPath = captures / "err";
+
+    std::vector<std::string> argvStrings{program};
+    argvStrings.insert(argvStrings.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> envStrings;
+    for (char** entry = environ; *entry; ++entry) envStrings.emplace_back(*entry);
+    std::vector<char*> argv = pointersTo(argvStrings);
+    std::vector<char*> envp = pointersTo(envStrings);
+
+    ToolRun run;
+    pid_t child = ::fork();
+    if (child == 0) runChild(outPath, errPath, options, argv.data(), envp.data());
+    if (child < 0) return run;
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = TestSupport::readFile(outPath);
+    run.err = TestSupport::readFile(errPath);
+    return run;
+}
+
+ToolRun runTool(const std::vector<std::string>& arguments, const RunOptions& options) {
+    return runProgram(DEZI_TOOL_PATH, arguments, options);
+}
+
+}  // namespace CliTest
