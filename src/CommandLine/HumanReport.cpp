@@ -1,11 +1,12 @@
 #include "CommandLine/HumanReport.h"
 
+#include "KuBrenloUtil.h"
+
 namespace CommandLine::HumanReport {
 namespace {
 
 std::string sizeText(const std::optional<std::uint64_t>& size) {
-    if (!size) return "absent";
-    return std::to_string(*size) + (*size == 1 ? " byte" : " bytes");
+    return size ? convertSizeByB(*size) : "absent";
 }
 
 void writeTarget(std::ostream& out, const ResolvedTarget& target) {

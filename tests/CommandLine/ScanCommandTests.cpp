@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 
 #include "FixtureVolume.h"
@@ -65,17 +63,19 @@ TEST_F(ScanCommandTest, CleanVolumeIsReportedCleanInBothForms) {
 
 TEST_F(ScanCommandTest, InfectedVolumeListsEachThreatWithPathsAndSizes) {
     infect();
+    const std::string program =
+        volume.write("/Library/Application Support/google/startp", std::string(1536, 'x'));
+    // A hidden program that is a folder counts with everything below it.
+    volume.write("/Library/LaunchAgents/com.x.plist",
+                 xmlPlist(plistString("Program", "/Library/.bundle")));
+    volume.write("/Library/.bundle/a", std::string(1024, 'a'));
+    volume.write("/Library/.bundle/sub/b", std::string(1024, 'b'));
+
     ToolRun run = scanAlice(false);
     EXPECT_EQ(run.exitStatus, 1) << run.err;
     const std::string agent = alice + "/Library/LaunchAgents/www.google.com.tstart.plist";
-    struct stat agentInfo {};
-    ASSERT_EQ(::stat(agent.c_str(), &agentInfo), 0);
-    EXPECT_NE(
-        run.out.find("OSX/Olyx.A\n  " + agent + "  (" + std::to_string(agentInfo.st_size) +
-                     " bytes)\n  " + volume.host("/Library/Application Support/google/startp") +
-                     "  (4 bytes)\n"),
-        std::string::npos)
-        << run.out;
+    EXPECT_NE(run.out.find("OSX/Olyx.A\n  " + agent + "  ("), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" B)\n  " + program + "  (1.5 KB)\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("OSX/Flashback\n  " +
                            volume.host("/Applications/Safari.app/Contents/Info.plist")),
               std::string::npos)
@@ -83,7 +83,10 @@ TEST_F(ScanCommandTest, InfectedVolumeListsEachThreatWithPathsAndSizes) {
     EXPECT_NE(run.out.find("  " + volume.host("/Users/Shared/gone.dylib") + "  (absent)\n"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("\nInfected files: 5\nVerdict: infected\n"), std::string::npos)
+    EXPECT_NE(run.out.find("  " + volume.host("/Library/.bundle") + "  (2.0 KB)\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\nInfected files: 7\nVerdict: infected\n"), std::string::npos)
         << run.out;
 }
 
