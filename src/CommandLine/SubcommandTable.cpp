@@ -3,6 +3,7 @@
 #include <array>
 
 #include "CommandLine/CleanCommand.h"
+#include "CommandLine/FactsCommand.h"
 #include "CommandLine/ScanCommand.h"
 
 namespace CommandLine {
@@ -12,6 +13,8 @@ constexpr std::array kSubcommands = {
     SubcommandEntry{"scan", "scan a Mac and report what was found", &createSubcommand<ScanCommand>},
     SubcommandEntry{"clean", "scan, remove what was found, then scan again",
                     &createSubcommand<CleanCommand>},
+    SubcommandEntry{"facts", "show the machine facts a feedback report carries",
+                    &createSubcommand<FactsCommand>},
 };
 
 }  // namespace

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "TempTree.h"
+#include "ToolRunner.h"
+
+using namespace CliTest;
+
+namespace {
+
+// A machine whose facts all come from a fixture tree given with --facts-root.
+struct FactsMachine {
+    FactsMachine() {
+        tree.write("proc/stat", "cpu  1 2 3 4\nbtime 1333238400\nprocesses 5\n");
+        tree.write("sys/class/dmi/id/product_serial", "C02GK1ABDV7M\n");
+        tree.write("sys/class/dmi/id/product_name", "MacBookPro8,1\n");
+        tree.write("etc/os-release", "NAME=\"Mac\"\nVERSION_ID=\"10.7.3\"\n");
+    }
+    TestSupport::TempTree tree;
+};
+
+TEST(FactsCommandTest, ReportsEveryFactInBothForms) {
+    FactsMachine machine;
+    ToolRun json = runTool({"facts", "--json", "--facts-root", machine.tree.path()});
+    ASSERT_EQ(json.exitStatus, 0) << json.err;
+    auto document = nlohmann::json::parse(json.out);
+    EXPECT_EQ(document, nlohmann::json::parse(R"({
+        "boot_time": {"iso8601": "2012-04-01T00:00:00Z", "seconds": 1333238400},
+        "serial_number": "C02GK1ABDV7M", "model": "MacBookPro8,1", "system_version": "10.7.3"})"));
+
+    ToolRun human = runTool({"facts", "--facts-root", machine.tree.path()});
+    ASSERT_EQ(human.exitStatus, 0);
+    for (const char* line :
+         {"Boot time:       2012-04-01T00:00:00Z (1333238400)\n", "Serial number:   C02GK1ABDV7M\n",
+          "Model:           MacBookPro8,1\n", "System version:  10.7.3\n"}) {
+        EXPECT_NE(human.out.find(line), std::string::npos) << line << human.out;
+    }
+}
+
+TEST(FactsCommandTest, MissingFactsAreAbsentNotErrors) {
+    TestSupport::TempTree empty;
+    ToolRun json = runTool({"facts", "--json", "--facts-root", empty.path()});
+    EXPECT_EQ(json.exitStatus, 0);
+    auto document = nlohmann::json::parse(json.out);
+    EXPECT_TRUE(document["boot_time"].is_null());
+    EXPECT_TRUE(document["serial_number"].is_null());
+    EXPECT_TRUE(document["model"].is_null());
+    EXPECT_EQ(document["system_version"], "0.0.0");
+    // Why a fact is missing is the log's business, on standard error.
+    EXPECT_NE(json.err.find("get platform expert device sevice fail"), std::string::npos);
+
+    ToolRun human = runTool({"facts", "--facts-root", empty.path()});
+    EXPECT_NE(human.out.find("Serial number:   absent\n"), std::string::npos) << human.out;
+}
+
+TEST(FactsCommandTest, UnknownOptionIsAUsageError) {
+    ToolRun run = runTool({"facts", "--root", "/"});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.out, "");
+}
+
+}  // namespace
