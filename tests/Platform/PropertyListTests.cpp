@@ -1,0 +1,427 @@
+#include "Platform/PropertyList.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "BinaryPlistBuilder.h"
+#include "PlistFixtures.h"
+#include "TempTree.h"
+
+using Platform::PlistDictionaryView;
+using Platform::PropertyList;
+using TestSupport::TempTree;
+
+namespace {
+
+constexpr std::string_view kLaunchAgentXml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+    <key>Label</key>
+    <string>com.example.agent</string>
+    <key>ProgramArguments</key>
+    <array>
+        <string>/Users/Shared/.agent/run</string>
+        <string>--quiet</string>
+    </array>
+    <key>LSEnvironment</key>
+    <dict>
+        <key>DYLD_INSERT_LIBRARIES</key>
+        <string>/Users/Shared/libagent.dylib</string>
+    </dict>
+    <key>RunAtLoad</key>
+    <true/>
+</dict>
+</plist>
+)";
+
+constexpr std::string_view kLaunchAgentOldStyle = R"(// kept by an older system
+{
+    Label = com.example.agent;
+    ProgramArguments = ( "/Users/Shared/.agent/run", "--quiet" );
+    LSEnvironment = { DYLD_INSERT_LIBRARIES = "/Users/Shared/libagent.dylib"; };
+    RunAtLoad = YES; /* a string in this form */
+}
+)";
+
+void expectLaunchAgent(const std::optional<PropertyList>& list) {
+    ASSERT_TRUE(list);
+    PlistDictionaryView root = list->root();
+    EXPECT_EQ(root.stringValue("Label"), "com.example.agent");
+    EXPECT_EQ(root.firstArrayString("ProgramArguments"), "/Users/Shared/.agent/run");
+    std::optional<PlistDictionaryView> environment = root.dictionaryValue("LSEnvironment");
+    ASSERT_TRUE(environment);
+    EXPECT_EQ(environment->stringValue("DYLD_INSERT_LIBRARIES"), "/Users/Shared/libagent.dylib");
+    EXPECT_TRUE(root.contains("RunAtLoad"));
+}
+
+std::string binaryLaunchAgent() {
+    return TestSupport::binaryPlistOf(TestSupport::launchAgentTree());
+}
+
+// A launch agent with `padding` bytes of text in one more string.
+std::string paddedXmlLaunchAgent(std::size_t padding) {
+    std::string xml(kLaunchAgentXml);
+    xml.insert(xml.find("<key>Label</key>"),
+               "<key>Padding</key><string>" + std::string(padding, 'A') + "</string>\n");
+    return xml;
+}
+
+std::vector<std::string> entriesOf(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct stat statOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+TEST(PropertyListReadTest, ReadsEachFormFromAFile) {
+    TempTree tree;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"Library/LaunchAgents/xml.plist", std::string(kLaunchAgentXml)},
+        {"Library/LaunchAgents/binary.plist", binaryLaunchAgent()},
+        {".MacOSX/environment.plist", std::string(kLaunchAgentOldStyle)},
+        {"bom-xml.plist", "\xEF\xBB\xBF" + std::string(kLaunchAgentXml)},
+        {"bom-old-style.plist", "\xEF\xBB\xBF" + std::string(kLaunchAgentOldStyle)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectLaunchAgent(PropertyList::readFile(tree.write(c.name, c.bytes)));
+    }
+}
+
+TEST(PropertyListReadTest, GivesNothingForAnythingButADictionaryList) {
+    TestSupport::BinaryPlistBuilder arrayRoot;
+    arrayRoot.addArray({arrayRoot.addString("x")});
+    std::string truncatedBinary = binaryLaunchAgent();
+    truncatedBinary.resize(truncatedBinary.size() - 10);
+    std::string otherBinaryVersion = binaryLaunchAgent();
+    otherBinaryVersion[7] = '1';
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"XML array root", "<plist><array><string>a</string></array></plist>"},
+        {"XML string root", "<plist><string>a</string></plist>"},
+        {"binary array root", arrayRoot.build(1)},
+        {"old-style array root", "( a, b )"},
+        {"old-style string root", "\"just text\""},
+        {"XML dictionary never closed", "<plist><dict><key>a</key><string>b</string></plist>"},
+        {"XML cut short", std::string(kLaunchAgentXml.substr(0, 300))},
+        {"binary cut short", truncatedBinary},
+        {"binary of another version", otherBinaryVersion},
+        {"empty", ""},
+        {"white space", " \n\t "},
+        {"prose", "hello world"},
+        {"control bytes", std::string("\0\1\xff", 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(PropertyList::parse(c.bytes));
+    }
+}
+
+TEST(PropertyListReadTest, GivesNothingForMissingFilesFoldersAndNamedPipes) {
+    TempTree tree;
+    const std::string pipe = tree / "Library/LaunchAgents/pipe.plist";
+    tree.mkdir("Library/LaunchAgents/folder.plist");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    // A pipe with no writer: reading must not wait for one.
+    EXPECT_FALSE(PropertyList::readFile(pipe));
+    EXPECT_FALSE(PropertyList::readFile(tree / "Library/LaunchAgents/folder.plist"));
+    EXPECT_FALSE(PropertyList::readFile(tree / "Library/LaunchAgents/missing.plist"));
+}
+
+TEST(PropertyListReadTest, ReadsListsPaddedToMegabytes) {
+    TempTree tree;
+    Platform::PlistNode padded = TestSupport::launchAgentTree();
+    plist_dict_set_item(padded.get(), "Padding",
+                        plist_new_string(std::string(3 << 20, 'A').c_str()));
+    expectLaunchAgent(
+        PropertyList::readFile(tree.write("binary.plist", TestSupport::binaryPlistOf(padded))));
+    expectLaunchAgent(
+        PropertyList::readFile(tree.write("xml.plist", paddedXmlLaunchAgent(3 << 20))));
+}
+
+TEST(PropertyListReadTest, PassesOverFilesAboveThirtyTwoMebibytes) {
+    TempTree tree;
+    const std::size_t overhead = paddedXmlLaunchAgent(0).size();
+    const std::string atLimit = paddedXmlLaunchAgent(PropertyList::kMaxFileBytes - overhead);
+    ASSERT_EQ(atLimit.size(), PropertyList::kMaxFileBytes);
+    expectLaunchAgent(PropertyList::readFile(tree.write("at-limit.plist", atLimit)));
+    EXPECT_FALSE(PropertyList::readFile(
+        tree.write("over-limit.plist", paddedXmlLaunchAgent(PropertyList::kMaxFileBytes))));
+}
+
+// The deepest lists the limit allows are read in every form; one level more, or a hundred
+// thousand (which would crash libplist's reader, writer and free), gives nothing.
+TEST(PropertyListReadTest, RefusesListsNestedDeeperThanTheLimit) {
+    TempTree tree;
+    struct Form {
+        const char* name;
+        std::string (*nested)(int depth);
+    };
+    const std::vector<Form> forms = {
+        {"xml", TestSupport::nestedXmlPlist},
+        {"binary", TestSupport::nestedBinaryPlist},
+        {"old-style", TestSupport::nestedOldStylePlist},
+    };
+    const int limit = PropertyList::kMaxNestingDepth;
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        std::optional<PropertyList> deepest = PropertyList::parse(form.nested(limit));
+        ASSERT_TRUE(deepest);
+        EXPECT_NE(deepest->toXml().find("<string>bottom</string>"), std::string::npos);
+        EXPECT_FALSE(PropertyList::parse(form.nested(limit + 1)));
+        EXPECT_FALSE(PropertyList::readFile(
+            tree.write(std::string(form.name) + "-deep.plist", form.nested(100'000))));
+    }
+}
+
+TEST(PropertyListReadTest, RefusesHostileBinaryObjectGraphs) {
+    using TestSupport::BinaryPlistBuilder;
+    BinaryPlistBuilder cycle;
+    BinaryPlistBuilder::Index inner = cycle.reserve();
+    BinaryPlistBuilder::Index root = cycle.addDictionary({{cycle.addString("k"), inner}});
+    cycle.setArray(inner, {root});
+
+    BinaryPlistBuilder sharing;
+    BinaryPlistBuilder::Index level = sharing.addString("leaf");
+    for (int i = 0; i < 40; ++i) level = sharing.addArray({level, level});
+    const BinaryPlistBuilder::Index sharingRoot =
+        sharing.addDictionary({{sharing.addString("k"), level}});
+
+    EXPECT_FALSE(PropertyList::parse(cycle.build(root)));
+    EXPECT_FALSE(PropertyList::parse(sharing.build(sharingRoot)));
+    // 751 levels deep, though no chain of objects met for the first time is longer than 250.
+    EXPECT_TRUE(PropertyList::parse(TestSupport::chainedSegmentsBinaryPlist(2, 250)));
+    EXPECT_FALSE(PropertyList::parse(TestSupport::chainedSegmentsBinaryPlist(3, 250)));
+}
+
+// 200,000 values 500 levels down: a megabyte or less to read, but a hundred megabytes of
+// indentation once written as XML.
+TEST(PropertyListReadTest, RefusesListsWhoseNodesLieTooDeepInSum) {
+    std::string xml = "<plist><dict><key>k</key>";
+    for (int i = 0; i < 500; ++i) xml += "<array>";
+    for (int i = 0; i < 200'000; ++i) xml += "<true/>";
+    for (int i = 0; i < 500; ++i) xml += "</array>";
+    xml += "</dict></plist>";
+
+    using TestSupport::BinaryPlistBuilder;
+    BinaryPlistBuilder builder;
+    BinaryPlistBuilder::Index level =
+        builder.addArray(std::vector<BinaryPlistBuilder::Index>(200'000, builder.addString("v")));
+    for (int i = 0; i < 499; ++i) level = builder.addArray({level});
+    const std::string binary =
+        builder.build(builder.addDictionary({{builder.addString("k"), level}}));
+
+    EXPECT_FALSE(PropertyList::parse(xml));
+    EXPECT_FALSE(PropertyList::parse(binary));
+}
+
+TEST(PropertyListReadTest, AccessorsGiveNothingForValuesOfAnotherKind) {
+    std::optional<PropertyList> list = PropertyList::parse(R"(<plist><dict>
+        <key>Program</key><integer>42</integer>
+        <key>ProgramArguments</key><string>/bin/sh</string>
+        <key>LSEnvironment</key><array><string>DYLD_INSERT_LIBRARIES</string></array>
+        <key>NumberFirst</key><array><integer>1</integer><string>/bin/sh</string></array>
+        <key>EmptyArray</key><array/>
+        <key>EmptyDictionary</key><dict/>
+    </dict></plist>)");
+    ASSERT_TRUE(list);
+    PlistDictionaryView root = list->root();
+
+    EXPECT_TRUE(root.contains("Program"));
+    EXPECT_FALSE(root.stringValue("Program"));
+    EXPECT_FALSE(root.firstArrayString("ProgramArguments"));
+    EXPECT_FALSE(root.isEmptyArray("ProgramArguments"));
+    EXPECT_FALSE(root.dictionaryValue("LSEnvironment"));
+    EXPECT_FALSE(root.stringValue("LSEnvironment"));
+    EXPECT_FALSE(root.firstArrayString("NumberFirst"));
+    EXPECT_FALSE(root.firstArrayString("EmptyArray"));
+    EXPECT_TRUE(root.isEmptyArray("EmptyArray"));
+    EXPECT_FALSE(root.isEmptyArray("EmptyDictionary"));
+    EXPECT_TRUE(root.dictionaryValue("EmptyDictionary"));
+
+    EXPECT_FALSE(root.contains("Missing"));
+    EXPECT_FALSE(root.stringValue("Missing"));
+    EXPECT_FALSE(root.isEmptyArray("Missing"));
+    EXPECT_FALSE(root.contains(std::string_view("Program\0x", 9)));
+
+    // A view of something that is not a dictionary answers nothing.
+    PlistDictionaryView notADictionary(plist_dict_get_item(root.node(), "NumberFirst"));
+    EXPECT_FALSE(notADictionary.contains("Program"));
+    EXPECT_FALSE(PlistDictionaryView(nullptr).stringValue("Program"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Changing and writing
+
+TEST(PropertyListWriteTest, RemoveKeyDropsEveryCopyAndIgnoresAbsentKeys) {
+    std::optional<PropertyList> list = PropertyList::parse(kLaunchAgentXml);
+    ASSERT_TRUE(list);
+    const std::string before = list->toXml();
+    list->removeKey("NotThere");
+    EXPECT_EQ(list->toXml(), before);
+
+    list->removeKey("LSEnvironment");
+    EXPECT_FALSE(list->root().contains("LSEnvironment"));
+    EXPECT_EQ(list->root().stringValue("Label"), "com.example.agent");
+
+    // Only a hand-made binary list can hold one key twice.
+    using TestSupport::BinaryPlistBuilder;
+    BinaryPlistBuilder builder;
+    const BinaryPlistBuilder::Index key = builder.addString("DYLD_INSERT_LIBRARIES");
+    const BinaryPlistBuilder::Index root = builder.addDictionary(
+        {{key, builder.addString("/a.dylib")}, {key, builder.addString("/b.dylib")}});
+    std::optional<PropertyList> twice = PropertyList::parse(builder.build(root));
+    ASSERT_TRUE(twice);
+    twice->removeKey("DYLD_INSERT_LIBRARIES");
+    EXPECT_FALSE(twice->root().contains("DYLD_INSERT_LIBRARIES"));
+}
+
+TEST(PropertyListWriteTest, BinaryFileComesBackAsXmlWithTheChange) {
+    TempTree tree;
+    const std::string path = tree.write("Library/LaunchAgents/agent.plist", binaryLaunchAgent());
+    std::optional<PropertyList> list = PropertyList::readFile(path);
+    ASSERT_TRUE(list);
+    list->removeKey("LSEnvironment");
+    ASSERT_TRUE(list->writeXmlAtomically(path));
+
+    const std::string written = TestSupport::readFile(path);
+    EXPECT_TRUE(written.starts_with("<?xml")) << written;
+    std::optional<PropertyList> again = PropertyList::readFile(path);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->root().contains("LSEnvironment"));
+    EXPECT_EQ(again->root().firstArrayString("ProgramArguments"), "/Users/Shared/.agent/run");
+    EXPECT_EQ(entriesOf(tree / "Library/LaunchAgents"), std::vector<std::string>{"agent.plist"});
+}
+
+TEST(PropertyListWriteTest, KeepsPermissionBitsAndOwner) {
+    TempTree tree;
+    const std::string path = tree.write("agent.plist", kLaunchAgentXml);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+    }
+    const struct stat before = statOf(path);
+
+    std::optional<PropertyList> list = PropertyList::readFile(path);
+    ASSERT_TRUE(list);
+    list->removeKey("RunAtLoad");
+    ASSERT_TRUE(list->writeXmlAtomically(path));
+
+    const struct stat after = statOf(path);
+    EXPECT_NE(after.st_ino, before.st_ino);  // a new file took the old one's place
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+}
+
+TEST(PropertyListWriteTest, NewFileGetsTheUsualPermissionBits) {
+    TempTree tree;
+    std::optional<PropertyList> list = PropertyList::parse(kLaunchAgentXml);
+    ASSERT_TRUE(list);
+    const mode_t previous = ::umask(027);
+    const bool written = list->writeXmlAtomically(tree / "new.plist");
+    ::umask(previous);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(statOf(tree / "new.plist").st_mode & 07777, 0640u);
+}
+
+TEST(PropertyListWriteTest, ReplacesALinkItselfNotTheFileItPointsTo) {
+    TempTree tree;
+    const std::string target = tree.write("elsewhere/real.plist", kLaunchAgentXml);
+    const std::string link = tree / "agent.plist";
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    std::optional<PropertyList> list = PropertyList::readFile(link);
+    ASSERT_TRUE(list);
+    list->removeKey("LSEnvironment");
+    ASSERT_TRUE(list->writeXmlAtomically(link));
+
+    EXPECT_TRUE(S_ISREG(statOf(link).st_mode));
+    EXPECT_FALSE(PropertyList::readFile(link)->root().contains("LSEnvironment"));
+    EXPECT_EQ(TestSupport::readFile(target), kLaunchAgentXml);
+}
+
+// Whatever fails, the target keeps its bytes and no temporary file stays behind.
+TEST(PropertyListWriteTest, FailureLeavesEverythingAsItWas) {
+    TempTree tree;
+    std::optional<PropertyList> list = PropertyList::parse(kLaunchAgentXml);
+    ASSERT_TRUE(list);
+    tree.write("folder/agent.plist", "original");
+    tree.write("folder/target-is-a-folder/inside.plist", "inside");
+    const std::vector<std::string> before = entriesOf(tree / "folder");
+
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const std::vector<Case> cases = {
+        {"parent is a regular file", tree / "folder/agent.plist/agent.plist"},
+        {"parent folder is missing", tree / "folder/gone/agent.plist"},
+        {"target is a folder", tree / "folder/target-is-a-folder"},
+        {"no file name", tree / "folder/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(list->writeXmlAtomically(c.path));
+        EXPECT_EQ(entriesOf(tree / "folder"), before);
+        EXPECT_EQ(tree.read("folder/agent.plist"), "original");
+        EXPECT_EQ(tree.read("folder/target-is-a-folder/inside.plist"), "inside");
+    }
+}
+
+// A write cut short by the file size limit (a full disk behaves the same) leaves the original.
+TEST(PropertyListWriteTest, FailedWriteLeavesTheOriginalByteForByte) {
+    TempTree tree;
+    const std::string original = binaryLaunchAgent();
+    const std::string path = tree.write("agent.plist", original);
+    std::optional<PropertyList> list = PropertyList::readFile(path);
+    ASSERT_TRUE(list);
+    list->removeKey("LSEnvironment");
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(list->writeXmlAtomically(path) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "the write should have failed";
+    EXPECT_EQ(TestSupport::readFile(path), original);
+    EXPECT_EQ(entriesOf(tree.path()), std::vector<std::string>{"agent.plist"});
+}
+
+}  // namespace
