@@ -7,26 +7,11 @@
 
 #include <stdexcept>
 
+#include "Platform/FileDescriptor.h"
+
 namespace {
 
-class Socket {
-  public:
-    explicit Socket(int fd) : fd_(fd) {}
-    ~Socket() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int get() const { return fd_; }
-    int release() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-  private:
-    int fd_;
-};
+using Socket = Platform::FileDescriptor;
 
 // A socket bound to 127.0.0.1 at a port the kernel picks.
 std::pair<int, uint16_t> bindLoopback() {

@@ -6,24 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace {
+#include "Platform/FileDescriptor.h"
 
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
-}  // namespace
+using Platform::FileDescriptor;
 
 KuFactFile KuFactFile::read(const std::filesystem::path& path, std::size_t maxBytes) {
     KuFactFile result;
