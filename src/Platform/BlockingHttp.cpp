@@ -3,15 +3,25 @@
 #include <curl/curl.h>
 
 #include <memory>
-#include <mutex>
 
 namespace Platform {
 namespace {
+
+static_assert(kHttpCancelledCode == CURLE_ABORTED_BY_CALLBACK);
+
+// The longest the exchange sleeps in one socket wait; libcurl shortens it to its own time-outs
+// and a cancellation wakes it at once.
+constexpr int kPollCeilingMs = 1000;
 
 struct CurlEasyDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
 using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
+
+struct CurlMultiDeleter {
+    void operator()(CURLM* handle) const { curl_multi_cleanup(handle); }
+};
+using CurlMulti = std::unique_ptr<CURLM, CurlMultiDeleter>;
 
 struct CurlListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
@@ -22,6 +32,46 @@ void initialiseCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+
+// Keeps an easy handle inside a multi handle for as long as the exchange runs; libcurl requires
+// it to leave the multi handle before either is cleaned up.
+class MultiMembership {
+  public:
+    MultiMembership(CURLM* multi, CURL* easy)
+        : multi_(multi), easy_(easy), added_(curl_multi_add_handle(multi, easy) == CURLM_OK) {}
+    ~MultiMembership() {
+        if (added_) curl_multi_remove_handle(multi_, easy_);
+    }
+    MultiMembership(const MultiMembership&) = delete;
+    MultiMembership& operator=(const MultiMembership&) = delete;
+    bool added() const { return added_; }
+
+  private:
+    CURLM* multi_;
+    CURL* easy_;
+    bool added_;
+};
+
+// Lets a cancellation wake the socket wait of one multi handle, and stops it from doing so
+// before the handle goes away.
+class WakeRegistration {
+  public:
+    WakeRegistration(HttpCancellation* cancellation, CURLM* multi) : cancellation_(cancellation) {
+        if (cancellation_) {
+            listening_ = cancellation_->listen([multi] { curl_multi_wakeup(multi); });
+        }
+    }
+    ~WakeRegistration() {
+        if (cancellation_) cancellation_->stopListening();
+    }
+    WakeRegistration(const WakeRegistration&) = delete;
+    WakeRegistration& operator=(const WakeRegistration&) = delete;
+    bool alreadyCancelled() const { return cancellation_ && !listening_; }
+
+  private:
+    HttpCancellation* cancellation_;
+    bool listening_ = false;
+};
 
 // Everything the libcurl callbacks of one exchange share.
 struct ExchangeState {
@@ -49,6 +99,12 @@ size_t onHeader(char* data, size_t size, size_t count, void* userData) {
     if (line.starts_with("HTTP/")) {
         // A new status line (after a 100 Continue, say) starts the header list again.
         state.response.headers.clear();
+    } else if (line.empty()) {
+        // The end of a header block: the response is in unless it was an interim 1xx one, so
+        // the receiver hears of it before the first byte of a body that may be slow to come.
+        long status = 0;
+        curl_easy_getinfo(state.handle, CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 200) announceResponse(state);
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
         std::string_view value = line.substr(colon + 1);
         while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
@@ -66,51 +122,28 @@ size_t onBody(char* data, size_t size, size_t count, void* userData) {
     return size * count;
 }
 
-int onProgress(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto& state = *static_cast<ExchangeState*>(userData);
-    const auto* cancelled = state.observer->cancelled;
-    return cancelled && cancelled->load() ? 1 : 0;
-}
-
-CurlList buildHeaderList(const HttpHeaders& headers) {
+CurlList buildHeaderList(const HttpRequest& request) {
     curl_slist* list = nullptr;
-    for (const auto& [name, value] : headers) {
-        std::string line = name + ": " + value;
-        curl_slist* extended = curl_slist_append(list, line.c_str());
-        if (!extended) break;
-        list = extended;
-    }
+    auto append = [&list](const std::string& line) {
+        if (curl_slist* extended = curl_slist_append(list, line.c_str())) list = extended;
+    };
+    for (const auto& [name, value] : request.headers) append(name + ": " + value);
+    // libcurl would otherwise hold a large body back for a "100 Continue" that many servers
+    // never send.
+    if (request.method != "GET") append("Expect:");
     return CurlList(list);
 }
 
-}  // namespace
-
-HttpExchange sendBlocking(const HttpRequest& request, const HttpObserver& observer) {
-    initialiseCurlOnce();
-    HttpExchange exchange;
-    CurlEasy handle(curl_easy_init());
-    if (!handle) {
-        exchange.error = HttpError{CURLE_FAILED_INIT, "could not create an HTTP exchange"};
-        return exchange;
-    }
-    ExchangeState state;
-    state.handle = handle.get();
-    state.observer = &observer;
-    CurlList headers = buildHeaderList(request.headers);
-
-    CURL* h = handle.get();
+void configure(CURL* h, const HttpRequest& request, curl_slist* headers, ExchangeState& state) {
     curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &state);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &state);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &state);
     if (request.method == "GET") {
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
     } else {
@@ -119,15 +152,91 @@ HttpExchange sendBlocking(const HttpRequest& request, const HttpObserver& observ
         curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(request.body.size()));
     }
+}
 
-    CURLcode result = curl_easy_perform(h);
-    if (result == CURLE_OK) {
+HttpError errorOf(CURLcode code) {
+    if (code == CURLE_ABORTED_BY_CALLBACK) return {code, "the exchange was cancelled"};
+    return {static_cast<int>(code), curl_easy_strerror(code)};
+}
+
+HttpError errorOf(CURLMcode code) { return {CURLE_FAILED_INIT, curl_multi_strerror(code)}; }
+
+// Drives one easy handle to its end inside a multi handle, whose socket wait a cancellation can
+// interrupt from another thread.
+std::optional<HttpError> perform(CURLM* multi, CURL* easy, HttpCancellation* cancellation) {
+    WakeRegistration wake(cancellation, multi);
+    if (wake.alreadyCancelled()) return errorOf(CURLE_ABORTED_BY_CALLBACK);
+    MultiMembership membership(multi, easy);
+    if (!membership.added()) return errorOf(CURLE_FAILED_INIT);
+    for (;;) {
+        if (cancellation && cancellation->isCancelled()) return errorOf(CURLE_ABORTED_BY_CALLBACK);
+        int running = 0;
+        if (CURLMcode code = curl_multi_perform(multi, &running); code != CURLM_OK) {
+            return errorOf(code);
+        }
+        if (running == 0) break;
+        if (CURLMcode code = curl_multi_poll(multi, nullptr, 0, kPollCeilingMs, nullptr);
+            code != CURLM_OK) {
+            return errorOf(code);
+        }
+    }
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
+            if (message->data.result == CURLE_OK) return std::nullopt;
+            return errorOf(message->data.result);
+        }
+    }
+    return errorOf(CURLE_GOT_NOTHING);
+}
+
+}  // namespace
+
+void HttpCancellation::cancel() {
+    std::lock_guard lock(mutex_);
+    cancelled_ = true;
+    if (wake_) wake_();
+}
+
+bool HttpCancellation::isCancelled() const {
+    std::lock_guard lock(mutex_);
+    return cancelled_;
+}
+
+bool HttpCancellation::listen(std::function<void()> wake) {
+    std::lock_guard lock(mutex_);
+    if (cancelled_) return false;
+    wake_ = std::move(wake);
+    return true;
+}
+
+void HttpCancellation::stopListening() {
+    std::lock_guard lock(mutex_);
+    wake_ = nullptr;
+}
+
+HttpExchange sendBlocking(const HttpRequest& request, const HttpObserver& observer) {
+    initialiseCurlOnce();
+    HttpExchange exchange;
+    CurlEasy handle(curl_easy_init());
+    CurlMulti multi(curl_multi_init());
+    if (!handle || !multi) {
+        exchange.error = HttpError{CURLE_FAILED_INIT, "could not create an HTTP exchange"};
+        return exchange;
+    }
+    ExchangeState state;
+    state.handle = handle.get();
+    state.observer = &observer;
+    CurlList headers = buildHeaderList(request);
+    configure(handle.get(), request, headers.get(), state);
+
+    if (auto error = perform(multi.get(), handle.get(), observer.cancellation)) {
+        if (state.responseAnnounced) exchange.response = state.response;
+        exchange.error = std::move(error);
+    } else {
         announceResponse(state);  // a reply without a body still has a response
         exchange.response = state.response;
         exchange.body = std::move(state.body);
-    } else {
-        if (state.responseAnnounced) exchange.response = state.response;
-        exchange.error = HttpError{static_cast<int>(result), curl_easy_strerror(result)};
     }
     return exchange;
 }
