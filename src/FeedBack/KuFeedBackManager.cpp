@@ -1,0 +1,96 @@
+#include "KuFeedBackManager.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <QUrl>
+
+#include "FeedBack/KuFeedBackDocument.h"
+#include "FeedBack/KuWebService/KuPostWebService.h"
+#include "FeedBack/KuWebService/KuWebService.h"
+#include "ShortVersion.h"
+
+namespace {
+
+// Turns a web-service outcome into the one handler call of the manager.
+KuWebServiceBlock replyBlock(KuFeedBackManager::CompletionHandler handler) {
+    return [handler = std::move(handler)](const std::optional<KuURLResponse>&,
+                                          const std::optional<KuWebServiceError>& error,
+                                          const std::optional<std::string>& data) {
+        if (!handler) return;
+        if (error) {
+            handler(std::nullopt, error, false);
+        } else {
+            handler(KuFeedBackManager::analyzeXML(data), std::nullopt, true);
+        }
+    };
+}
+
+void addPresent(KuFeedBackFields& fields, const char* key,
+                const std::optional<std::string>& value) {
+    if (value) fields.emplace_back(key, *value);
+}
+
+}  // namespace
+
+const KuFeedBackManager& KuFeedBackManager::sharedManager() {
+    // Made once even when first asked for on two threads at once; it lives until the process
+    // ends, so no handler can outlive it.
+    static const KuFeedBackManager* const shared = new KuFeedBackManager();
+    return *shared;
+}
+
+KuFeedBackManager::KuFeedBackManager() : KuFeedBackManager(Settings{}) {}
+
+KuFeedBackManager::KuFeedBackManager(Settings settings) : settings_(std::move(settings)) {}
+
+std::optional<std::string> KuFeedBackManager::preferredLanguage() {
+    const QStringList languages = QLocale::system().uiLanguages();
+    if (languages.isEmpty() || languages.first().isEmpty()) return std::nullopt;
+    return languages.first().toStdString();
+}
+
+QUrl KuFeedBackManager::endpoint(const char* path) const {
+    QString base = QString::fromStdString(settings_.serviceBase);
+    while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+    return QUrl(base + QLatin1String(path));
+}
+
+QVariantMap KuFeedBackManager::feedBackForm(const KuFeedBackInfo& info) const {
+    const KuSystemInfo systemInfo(settings_.systemInfo);
+    KuFeedBackFields fields;
+    addPresent(fields, "seria_number", systemInfo.serialNum());
+    addPresent(fields, "os_version", systemInfo.osVersion());
+    addPresent(fields, "mode_name", systemInfo.modelName());
+    addPresent(fields, "system_language", preferredLanguage());
+    addPresent(fields, "mail", info.mail);
+    addPresent(fields, "feedback", info.feedback);
+    addPresent(fields, "tool_version", std::string(Platform::kShortVersion));
+
+    QVariantMap form;
+    for (const auto& [key, text] : fields) {
+        form.insert(QString::fromStdString(key), QString::fromStdString(text));
+    }
+    const std::string document = KuFeedBackDocument::render(info.files, fields);
+    form.insert(QStringLiteral("xml"), QString::fromStdString(document));
+    return form;
+}
+
+void KuFeedBackManager::feedBackWithInfo(const KuFeedBackInfo& info,
+                                         CompletionHandler handler) const {
+    auto service = KuPostWebService::create({settings_.timeout});
+    service->setPostDic(feedBackForm(info));
+    service->setUrl(endpoint(kFeedBackPath));
+    // The running exchange keeps the service alive until the handler has run.
+    service->startWithHandler(replyBlock(std::move(handler)));
+}
+
+void KuFeedBackManager::versionCheckWithCompletionHandler(CompletionHandler handler) const {
+    auto service = KuWebService::create({settings_.timeout});
+    service->setUrl(endpoint(kVersionPath));
+    service->startWithHandler(replyBlock(std::move(handler)));
+}
+
+std::optional<KuFeedBackReply> KuFeedBackManager::analyzeXML(
+    const std::optional<std::string>& data) {
+    return KuFeedBackReply::fromXML(data);
+}

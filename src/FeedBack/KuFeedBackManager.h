@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QVariantMap>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "FeedBack/KuFeedBackInfo.h"
+#include "FeedBack/KuFeedBackReply.h"
+#include "FeedBack/KuWebService/KuWebServiceError.h"
+#include "statutil/src/KuSystemInfo.h"
+
+// The application's way to the maker's web service: sending a feedback and fetching the
+// published version. Each call runs its exchange on the global queue and calls its handler
+// exactly once, on the main thread, with the reply (absent on failure), the error (absent when
+// a reply came) and whether the exchange delivered a reply. The HTTP status is not examined.
+class KuFeedBackManager {
+  public:
+    struct Settings {
+        // Where both endpoints live: scheme, host and optionally a port, without a path.
+        std::string serviceBase = "http://www.tolvane.com";
+        // Where the machine facts of a feedback are read.
+        KuSystemInfo::Settings systemInfo;
+        std::chrono::milliseconds timeout{15000};
+    };
+
+    using CompletionHandler =
+        std::function<void(const std::optional<KuFeedBackReply>& reply,
+                           const std::optional<KuWebServiceError>& error, bool finished)>;
+
+    static constexpr const char* kFeedBackPath = "/comTolvaneApi/composite/app.php/DeziZavure";
+    static constexpr const char* kVersionPath =
+        "/comTolvaneApi/composite/Data/dezizavure_version.xml";
+
+    // The one manager of the process, with the production settings; made on first use.
+    static const KuFeedBackManager& sharedManager();
+
+    KuFeedBackManager();
+    explicit KuFeedBackManager(Settings settings);
+
+    // Posts the feedback form: the user's fields, the machine's facts, the program's version
+    // and the user's language, each as a part of its own, and all of them with the infected
+    // files in the request document under "xml". Gathers the facts before it returns.
+    void feedBackWithInfo(const KuFeedBackInfo& info, CompletionHandler handler) const;
+    // Fetches the published version document.
+    void versionCheckWithCompletionHandler(CompletionHandler handler) const;
+
+    // The reply of either exchange; see KuFeedBackReply::fromXML.
+    static std::optional<KuFeedBackReply> analyzeXML(const std::optional<std::string>& data);
+
+    // The first of the user's preferred languages (LANGUAGE, then LC_ALL, LC_MESSAGES, LANG),
+    // as a BCP 47 name such as "de-AT"; none when the list is empty.
+    static std::optional<std::string> preferredLanguage();
+
+  private:
+    QVariantMap feedBackForm(const KuFeedBackInfo& info) const;
+    QUrl endpoint(const char* path) const;
+
+    const Settings settings_;
+};

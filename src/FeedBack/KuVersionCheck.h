@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+// The outcome of an update check, numbered as the update button keeps it.
+enum class KuVersionStatus {
+    Latest = 1,  // the published version is not newer (or cannot be compared)
+    Failed = 2,  // the check did not get a reply
+    Newer = 3,   // the published version is newer
+};
+
+// Is the published version newer than the local one? Both are split at every "." (an absent
+// text has no components). Texts with different numbers of components are never newer;
+// otherwise the first component whose numbers differ decides. Each component is read as a
+// signed 32-bit number: leading white space, an optional sign, then decimal digits (0 when no
+// digit follows; the extreme values on overflow).
+bool isPublishedVersionNewer(std::optional<std::string_view> local,
+                             std::optional<std::string_view> published);
+
+// The status of a finished or failed check: a reply without a published version counts as a
+// successful check whose version is not newer.
+KuVersionStatus versionCheckStatus(bool finished, std::optional<std::string_view> local,
+                                   std::optional<std::string_view> published);

@@ -1,0 +1,13 @@
+#include "KuWebServiceError.h"
+
+KuWebServiceError KuWebServiceError::urlMissing() {
+    return {"URL Can not be nil!", kKuUrlMissingCode, {}};
+}
+
+KuWebServiceError KuWebServiceError::requestNotCreated() {
+    return {"URL Request Create Error!", kKuRequestNotCreatedCode, {}};
+}
+
+KuWebServiceError KuWebServiceError::fromNetwork(const Platform::HttpError& error) {
+    return {kKuNetworkErrorDomain, error.code, error.message};
+}

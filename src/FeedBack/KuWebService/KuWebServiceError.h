@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "Platform/BlockingHttp.h"
+
+// The error of one web exchange. The service's own errors carry their message text as the
+// domain and a code of their own; an exchange that failed on the network carries the domain
+// kKuNetworkErrorDomain, libcurl's result code and libcurl's description of it.
+struct KuWebServiceError {
+    std::string domain;
+    long code = 0;
+    std::string description;
+
+    bool operator==(const KuWebServiceError&) const = default;
+
+    // "url" was empty.
+    static KuWebServiceError urlMissing();
+    // "url" could not be turned into a request.
+    static KuWebServiceError requestNotCreated();
+    static KuWebServiceError fromNetwork(const Platform::HttpError& error);
+};
+
+inline constexpr const char* kKuNetworkErrorDomain = "libcurl";
+inline constexpr long kKuUrlMissingCode = 100;
+inline constexpr long kKuRequestNotCreatedCode = 101;
