@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+
+#include <sys/types.h>
+
+// The stand-in for the maker's web service (tests/peers/maker_service.py), started on
+// 127.0.0.1 at a free port for one test and stopped at its end.
+class MakerService {
+  public:
+    MakerService();
+    ~MakerService();
+    MakerService(const MakerService&) = delete;
+    MakerService& operator=(const MakerService&) = delete;
+
+    int port() const { return port_; }
+    // "http://127.0.0.1:port", the service base of a feedback manager.
+    std::string base() const;
+    QUrl url(std::string_view path) const;
+
+    // What the version document's address answers from now on, e.g. {"mode": "not-found"}.
+    void setVersionReply(const nlohmann::json& reply) const;
+    // {"requests": [...], "posts": [...], "disconnects": n}; see the server's description.
+    nlohmann::json state() const;
+    // Waits until that many clients have left while a silent reply was pending; false when
+    // they do not within a generous bound.
+    bool awaitDisconnects(int count) const;
+
+  private:
+    pid_t pid_ = -1;
+    int input_ = -1;   // the server's standard input: it ends when this closes
+    int output_ = -1;  // the server's standard output
+    int port_ = 0;
+};
