@@ -2,42 +2,16 @@
 
 #include <cstddef>
 
+#include "Platform/Utf8.h"
+
 namespace CommandLine::SurrogateEscape {
 namespace {
 
-bool inRange(unsigned char byte, unsigned char low, unsigned char high) {
-    return byte >= low && byte <= high;
-}
-
-// Length of the well-formed UTF-8 sequence that starts at `at`, or 0 when none does. Overlong
-// forms, encoded surrogates and code points above U+10FFFF are not well-formed: decoders reject
-// them, so they must travel as stray bytes.
+// Length of the well-formed UTF-8 character that starts at `at`, or 0 when none does: decoders
+// reject the rest, so it must travel as stray bytes.
 std::size_t wellFormedLength(std::string_view bytes, std::size_t at) {
-    auto byte = [&](std::size_t offset) -> unsigned char {
-        return at + offset < bytes.size() ? static_cast<unsigned char>(bytes[at + offset]) : 0;
-    };
-    unsigned char lead = byte(0);
-    if (lead < 0x80) return 1;
-    unsigned char secondLow = 0x80, secondHigh = 0xBF;
-    std::size_t length = 0;
-    if (inRange(lead, 0xC2, 0xDF)) {
-        length = 2;
-    } else if (inRange(lead, 0xE0, 0xEF)) {
-        length = 3;
-        if (lead == 0xE0) secondLow = 0xA0;
-        if (lead == 0xED) secondHigh = 0x9F;
-    } else if (inRange(lead, 0xF0, 0xF4)) {
-        length = 4;
-        if (lead == 0xF0) secondLow = 0x90;
-        if (lead == 0xF4) secondHigh = 0x8F;
-    } else {
-        return 0;
-    }
-    if (!inRange(byte(1), secondLow, secondHigh)) return 0;
-    for (std::size_t offset = 2; offset < length; ++offset) {
-        if (!inRange(byte(offset), 0x80, 0xBF)) return 0;
-    }
-    return length;
+    auto decoded = Platform::decodeUtf8Char(bytes.substr(at));
+    return decoded ? decoded->length : 0;
 }
 
 constexpr std::string_view kHexDigits = "0123456789abcdef";

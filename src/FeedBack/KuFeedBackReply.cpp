@@ -8,6 +8,7 @@
 
 #include "FeedBack/KuXml.h"
 #include "FeedBack/KuXmlText.h"
+#include "Platform/Utf8.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ std::optional<std::string> firstChildText(const xmlNode* root, const char* name)
 }  // namespace
 
 std::optional<KuFeedBackReply> KuFeedBackReply::fromXML(const std::optional<std::string>& data) {
-    if (!data || !KuXmlText::isValidUtf8(*data)) return std::nullopt;
+    if (!data || !Platform::isValidUtf8(*data)) return std::nullopt;
     initialiseParserOnce();
     KuFeedBackReply reply;
     if (data->size() > static_cast<size_t>(std::numeric_limits<int>::max())) return reply;

@@ -1,4 +1,5 @@
 #include "FeedBack/KuXmlText.h"
+#include "Platform/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +8,14 @@ namespace {
 using namespace std::string_literals;
 
 TEST(KuXmlTextTest, AcceptsOnlyWellFormedUtf8) {
-    EXPECT_TRUE(KuXmlText::isValidUtf8(""));
-    EXPECT_TRUE(KuXmlText::isValidUtf8("plain \x01 text\0"s));
+    EXPECT_TRUE(Platform::isValidUtf8(""));
+    EXPECT_TRUE(Platform::isValidUtf8("plain \x01 text\0"s));
     EXPECT_TRUE(
-        KuXmlText::isValidUtf8("Gr\xC3\xBC\xC3\x9F"
-                               "e \xE2\x82\xAC \xF4\x8F\xBF\xBF"));
+        Platform::isValidUtf8("Gr\xC3\xBC\xC3\x9F"
+                              "e \xE2\x82\xAC \xF4\x8F\xBF\xBF"));
     for (const char* bad : {"\xFF", "\xC3", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80",
                             "\xF4\x90\x80\x80", "\xE2\x82", "a\x80z", "\xF8\x88\x80\x80\x80"}) {
-        EXPECT_FALSE(KuXmlText::isValidUtf8(bad)) << ::testing::PrintToString(std::string(bad));
+        EXPECT_FALSE(Platform::isValidUtf8(bad)) << ::testing::PrintToString(std::string(bad));
     }
 }
 
