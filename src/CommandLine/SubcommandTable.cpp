@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "CommandLine/CheckUpdateCommand.h"
 #include "CommandLine/CleanCommand.h"
 #include "CommandLine/FactsCommand.h"
 #include "CommandLine/ScanCommand.h"
@@ -15,6 +16,8 @@ constexpr std::array kSubcommands = {
                     &createSubcommand<CleanCommand>},
     SubcommandEntry{"facts", "show the machine facts a feedback report carries",
                     &createSubcommand<FactsCommand>},
+    SubcommandEntry{"check-update", "compare this version with the one the maker publishes",
+                    &createSubcommand<CheckUpdateCommand>},
 };
 
 }  // namespace

@@ -1,0 +1,118 @@
+#include "CommandLine/CheckUpdateCommand.h"
+
+#include <QCoreApplication>
+
+#include <nlohmann/json.hpp>
+
+#include "CommandLine/ExitStatus.h"
+#include "CommandLine/OptionParser.h"
+#include "FeedBack/KuFeedBackManager.h"
+#include "ShortVersion.h"
+
+namespace CommandLine {
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: dezizavure check-update [--service URL] [--json]\n"
+    "\n"
+    "Compares this program's version with the one the maker's web service publishes.\n"
+    "Exit status: 0 when the check got an answer (newer or latest), 2 when it failed.\n"
+    "\n"
+    "  --service URL  the web service to ask (scheme, host and port; default the maker's)\n"
+    "  --json         one JSON document on standard output\n"
+    "  --help         show this help\n";
+
+const char* verdictName(KuVersionStatus status) {
+    switch (status) {
+        case KuVersionStatus::Newer:
+            return "newer";
+        case KuVersionStatus::Latest:
+            return "latest";
+        case KuVersionStatus::Failed:
+            break;
+    }
+    return "failed";
+}
+
+std::string describe(const KuWebServiceError& error) {
+    std::string text = error.domain + " " + std::to_string(error.code);
+    if (!error.description.empty()) text += ": " + error.description;
+    return text;
+}
+
+}  // namespace
+
+int CheckUpdateCommand::run(const std::vector<std::string>& arguments, const Console& console) {
+    OptionParser parser;
+    bool json = false;
+    bool wantsHelp = false;
+    std::optional<std::string> service;
+    parser.addFlag("--json", json);
+    parser.addFlag("--help", wantsHelp);
+    parser.addValue("--service", "URL", service);
+    if (auto problem = parser.parse(arguments)) return console.usageError(*problem, "check-update");
+    if (wantsHelp) {
+        console.out << kHelp;
+        return kExitClean;
+    }
+
+    Outcome outcome = check(service.value_or(KuFeedBackManager::Settings().serviceBase));
+    if (json) {
+        writeJson(console.out, outcome);
+    } else {
+        writeHuman(console.out, outcome);
+    }
+    if (outcome.failure) console.error("update check failed: " + *outcome.failure);
+    return outcome.status == KuVersionStatus::Failed ? kExitError : kExitClean;
+}
+
+CheckUpdateCommand::Outcome CheckUpdateCommand::check(const std::string& serviceBase) {
+    // The web client hands its result to the main thread's event loop.
+    int argc = 1;
+    char name[] = "dezizavure";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+
+    KuFeedBackManager::Settings settings;
+    settings.serviceBase = serviceBase;
+    KuFeedBackManager manager(settings);
+    Outcome outcome;
+    manager.versionCheckWithCompletionHandler(
+        [&outcome](const std::optional<KuFeedBackReply>& reply,
+                   const std::optional<KuWebServiceError>& error, bool finished) {
+            if (reply) outcome.published = reply->version;
+            if (error) outcome.failure = describe(*error);
+            outcome.status =
+                versionCheckStatus(finished, Platform::kShortVersion, outcome.published);
+            QCoreApplication::quit();
+        });
+    QCoreApplication::exec();
+    return outcome;
+}
+
+void CheckUpdateCommand::writeHuman(std::ostream& out, const Outcome& outcome) {
+    out << "Local version:     " << Platform::kShortVersion << '\n'
+        << "Published version: " << outcome.published.value_or("unknown") << '\n';
+    switch (outcome.status) {
+        case KuVersionStatus::Newer:
+            out << "A newer version is available.\n";
+            break;
+        case KuVersionStatus::Latest:
+            out << "This is the latest version.\n";
+            break;
+        case KuVersionStatus::Failed:
+            out << "The update check failed.\n";
+            break;
+    }
+}
+
+void CheckUpdateCommand::writeJson(std::ostream& out, const Outcome& outcome) {
+    nlohmann::json document = {
+        {"local", Platform::kShortVersion},
+        {"published", outcome.published ? nlohmann::json(*outcome.published) : nullptr},
+        {"verdict", verdictName(outcome.status)},
+    };
+    out << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
+}  // namespace CommandLine

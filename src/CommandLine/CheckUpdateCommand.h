@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "CommandLine/Subcommand.h"
+#include "FeedBack/KuVersionCheck.h"
+
+namespace CommandLine {
+
+// `dezizavure check-update`: fetches the version the maker's web service publishes and compares
+// it with this program's version, as the desktop app's update button does.
+class CheckUpdateCommand : public Subcommand {
+  public:
+    int run(const std::vector<std::string>& arguments, const Console& console) override;
+
+  private:
+    struct Outcome {
+        KuVersionStatus status = KuVersionStatus::Failed;
+        std::optional<std::string> published;
+        std::optional<std::string> failure;  // why the check failed
+    };
+
+    static Outcome check(const std::string& serviceBase);
+    static void writeHuman(std::ostream& out, const Outcome& outcome);
+    static void writeJson(std::ostream& out, const Outcome& outcome);
+};
+
+}  // namespace CommandLine
