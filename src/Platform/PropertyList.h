@@ -19,7 +19,7 @@ using PlistNode = std::unique_ptr<void, PlistNodeDeleter>;
 // A non-owning view of a dictionary node inside a property list. Every accessor gives nothing for a
 // missing key and for a value of an unexpected kind, so a scan can pass over odd files.
 class PlistDictionaryView {
-public:
+  public:
     explicit PlistDictionaryView(plist_t dictionary) : node_(dictionary) {}
 
     bool contains(std::string_view key) const;
@@ -32,16 +32,16 @@ public:
 
     plist_t node() const { return node_; }
 
-private:
+  private:
     plist_t node_;
 };
 
 // A property list whose root is a dictionary. Reads Apple's XML and binary forms and the old text
 // form "{ KEY = VALUE; }"; writes the XML form.
 class PropertyList {
-public:
-    // Files above this size are refused: a real launch list is a few kilobytes, and a padded one of a
-    // few megabytes must still be read.
+  public:
+    // Files above this size are refused: a real launch list is a few kilobytes, and a padded one of
+    // a few megabytes must still be read.
     static constexpr std::size_t kMaxFileBytes = 32u * 1024u * 1024u;
     // Deeper nesting is refused before the bytes reach libplist, whose reader, writer and free all
     // recurse without a limit.
@@ -65,7 +65,7 @@ public:
     // untouched and the temporary file is gone.
     bool writeXmlAtomically(const std::string& path) const;
 
-private:
+  private:
     explicit PropertyList(PlistNode node) : node_(std::move(node)) {}
 
     PlistNode node_;
