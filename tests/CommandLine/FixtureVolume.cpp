@@ -23,14 +23,6 @@ std::string xmlEscaped(const std::string& text) {
 
 }  // namespace
 
-std::string xmlPlist(const std::string& dictionaryBody) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<plist version=\"1.0\">\n<dict>\n" +
-           dictionaryBody + "</dict>\n</plist>\n";
-}
-
 std::string plistString(const std::string& key, const std::string& value) {
     return "<key>" + xmlEscaped(key) + "</key><string>" + xmlEscaped(value) + "</string>\n";
 }

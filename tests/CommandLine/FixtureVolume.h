@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "PlistText.h"
 #include "TempTree.h"
 
 namespace CliTest {
@@ -41,7 +42,7 @@ class FixtureVolume {
 };
 
 // A property list in Apple's XML form around the given dictionary body.
-std::string xmlPlist(const std::string& dictionaryBody);
+using TestSupport::xmlPlist;
 // "<key>KEY</key><string>VALUE</string>" with the XML characters of both escaped.
 std::string plistString(const std::string& key, const std::string& value);
 

@@ -5,11 +5,7 @@
 
 namespace {
 
-class AgentTrojanTest : public EngineFixture {
-  protected:
-    Platform::LaunchctlRunner runner = launchctl();
-    KuAgentTrojan detector{volume, runner};
-};
+using AgentTrojanTest = DetectorFixture<KuAgentTrojan>;
 
 struct AgentCase {
     const char* name;

@@ -11,6 +11,7 @@
 #include "KuDeziZavure.h"
 #include "LaunchctlRecorder.h"
 #include "Platform/DiagnosticLog.h"
+#include "PlistText.h"
 #include "TempTree.h"
 
 // A launch property list that starts a program, through "Program" or "ProgramArguments".
@@ -61,6 +62,14 @@ class EngineFixture : public ::testing::Test {
     std::string root;
     std::string home;
     Platform::TargetVolume volume;
+};
+
+// The fixture volume with one detector of the given kind, wired to the launchctl stand-in.
+template <class Detector>
+class DetectorFixture : public EngineFixture {
+  protected:
+    Platform::LaunchctlRunner runner = launchctl();
+    Detector detector{volume, runner};
 };
 
 using Calls = std::vector<std::vector<std::string>>;

@@ -9,11 +9,7 @@ const char* kEnvironment = "~/.MacOSX/environment.plist";
 const char* kCache34 = "com.apple.LaunchServices-034501.csstore";
 const char* kCache25 = "com.apple.LaunchServices-025501.csstore";
 
-class FlashBackRemoveTest : public EngineFixture {
-  protected:
-    Platform::LaunchctlRunner runner = launchctl();
-    KuFlashBack detector{volume, runner};
-};
+using FlashBackRemoveTest = DetectorFixture<KuFlashBack>;
 
 TEST_F(FlashBackRemoveTest, NothingRecordedMeansNoCommandAndNoFileTouched) {
     std::string cache = put(std::string("/var/folders/ab/cd/C/") + kCache34, "cache");

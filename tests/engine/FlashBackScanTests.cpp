@@ -22,16 +22,13 @@ std::string browserInjecting(const std::string& library) {
         injecting(library) + "</dict>");
 }
 
-class FlashBackScanTest : public EngineFixture {
+class FlashBackScanTest : public DetectorFixture<KuFlashBack> {
   protected:
     ScanResult scan() { return detector.scan(); }
     Paths flashbackPaths() {
         auto result = detector.scan();
         return result.count("OSX/Flashback") ? result.at("OSX/Flashback") : Paths{};
     }
-
-    Platform::LaunchctlRunner runner = launchctl();
-    KuFlashBack detector{volume, runner};
 };
 
 struct EnvironmentCase {

@@ -21,9 +21,4 @@ class LaunchctlRecorder {
     std::string record_;
 };
 
-// A property list in XML form inside <plist><dict>…</dict></plist>.
-std::string xmlPlist(const std::string& dictionaryBody);
-// The same content in Apple's binary form.
-std::string binaryPlistFromXml(const std::string& xml);
-
 }  // namespace TestSupport
