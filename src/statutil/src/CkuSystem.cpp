@@ -110,17 +110,25 @@ int64_t CkuGetBootTime(std::string_view factsRoot) {
     return *seconds;
 }
 
+namespace {
+
+// The folder the serial number and the model are read from; its absence is logged for caller.
+std::optional<KuPlatformDevice> platformDevice(std::string_view factsRoot, const char* caller) {
+    auto device = KuPlatformDevice::find(factsRoot);
+    if (!device) KuLog(0, "[%s] get platform expert device sevice fail", caller);
+    return device;
+}
+
+}  // namespace
+
 int32_t CkuGetMachineSerial(char* buffer, int32_t size) {
     return CkuGetMachineSerial(kRunningMachine, buffer, size);
 }
 
 int32_t CkuGetMachineSerial(std::string_view factsRoot, char* buffer, int32_t size) {
     static constexpr const char* kName = "CkuGetMachineSerial";
-    auto device = KuPlatformDevice::find(factsRoot);
-    if (!device) {
-        KuLog(0, "[%s] get platform expert device sevice fail", kName);
-        return -1;
-    }
+    auto device = platformDevice(factsRoot, kName);
+    if (!device) return -1;
     std::size_t textRoom = size > 0 ? readBoundFor(size) - 1 : 0;
     auto serial = device->serialNumber(textRoom);
     if (!serial) {
@@ -144,11 +152,8 @@ int32_t CkuGetMachineModel(char* buffer, int32_t size) {
 
 int32_t CkuGetMachineModel(std::string_view factsRoot, char* buffer, int32_t size) {
     static constexpr const char* kName = "CkuGetMachineModel";
-    auto device = KuPlatformDevice::find(factsRoot);
-    if (!device) {
-        KuLog(0, "[%s] get platform expert device sevice fail", kName);
-        return -1;
-    }
+    auto device = platformDevice(factsRoot, kName);
+    if (!device) return -1;
     std::size_t largestAccepted = size > 0 ? readBoundFor(size) - 1 : 0;
     auto model = device->model(largestAccepted);
     if (!model) {
