@@ -58,12 +58,16 @@ void KuDetector::describeServicesAndBinFiles(RemovalPlan& plan) const {
 }
 
 std::optional<Platform::FileError> KuDetector::deleteItem(const std::string& path) const {
+    // On a mounted volume an absolute link leads into the host's own folders: stay inside the
+    // volume, or inside the copied home folder when that lies outside it.
+    return deleteItem(path, Platform::Paths::isPathAtOrBelow(path, volume.root()) ? volume.root()
+                                                                                  : volume.home());
+}
+
+std::optional<Platform::FileError> KuDetector::deleteItem(const std::string& path,
+                                                          const std::string& confineTo) const {
     if (volume.isOperatingSystemFile(path)) {
         return Platform::FileError{Platform::kFileWriteNoPermission, EPERM};
     }
-    // On a mounted volume an absolute link leads into the host's own folders: stay inside the
-    // volume, or inside the copied home folder when that lies outside it.
-    const std::string& confineTo =
-        Platform::Paths::isPathAtOrBelow(path, volume.root()) ? volume.root() : volume.home();
     return Platform::FileManager::removeItem(path, confineTo);
 }

@@ -70,6 +70,9 @@ class KuDetector {
     // Deletes a host path of the target, never following a link and never touching a file of the
     // operating system itself or anything outside the target.
     std::optional<Platform::FileError> deleteItem(const std::string& path) const;
+    // The same, but the folder of the path must also resolve inside confineTo.
+    std::optional<Platform::FileError> deleteItem(const std::string& path,
+                                                  const std::string& confineTo) const;
 
     const Platform::TargetVolume& volume;
     const Platform::LaunchctlRunner& launchctl;

@@ -179,7 +179,9 @@ void KuFlashBack::sweepLaunchServicesCaches() const {
     });
     for (const auto& relativePath : matches) {
         std::string path = Paths::appendingPathComponent(folder, relativePath);
-        deleteItem(path);
+        // Any user can swap a folder below /var/folders for a link while the sweep runs: each
+        // entry must still resolve inside the cache folder.
+        deleteItem(path, folder);
         DiagnosticLog::writeFormat("[RoZize] remove cstore: %@", {path});
     }
 }
