@@ -167,14 +167,16 @@ std::optional<std::vector<std::string>> FileManager::contentsOfDirectory(const s
 std::optional<FileError> FileManager::removeItem(const std::string& path,
                                                  const std::string& confineTo) {
     std::string name = Paths::lastPathComponent(path);
-    if (name.empty() || name == "." || name == "..") return FileError{kFileWriteUnknown, EINVAL};
+    if (name.empty() || name == "/" || name == "." || name == "..") {
+        return FileError{kFileWriteUnknown, EINVAL};
+    }
     struct stat info;
     if (::lstat(path.c_str(), &info) != 0) return errorFromErrno(errno);
 
-    std::string trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
-    std::string parent = trimmed.substr(0, trimmed.size() - name.size());
-    if (parent.empty()) parent = ".";
+    std::string_view trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.remove_suffix(1);
+    std::string_view parentPart = trimmed.substr(0, trimmed.size() - name.size());
+    std::string parent(parentPart.empty() ? std::string_view(".") : parentPart);
     auto resolvedParent = resolvedPath(parent);
     if (!resolvedParent) return errorFromErrno(errno);
     auto resolvedConfine = resolvedPath(confineTo);
