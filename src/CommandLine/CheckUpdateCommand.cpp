@@ -42,20 +42,13 @@ std::string describe(const KuWebServiceError& error) {
 
 }  // namespace
 
-int CheckUpdateCommand::run(const std::vector<std::string>& arguments, const Console& console) {
-    OptionParser parser;
-    bool json = false;
-    bool wantsHelp = false;
-    std::optional<std::string> service;
-    parser.addFlag("--json", json);
-    parser.addFlag("--help", wantsHelp);
-    parser.addValue("--service", "URL", service);
-    if (auto problem = parser.parse(arguments)) return console.usageError(*problem, "check-update");
-    if (wantsHelp) {
-        console.out << kHelp;
-        return kExitClean;
-    }
+std::string_view CheckUpdateCommand::help() const { return kHelp; }
 
+void CheckUpdateCommand::addOptions(OptionParser& parser) {
+    parser.addValue("--service", "URL", service);
+}
+
+int CheckUpdateCommand::report(const Console& console) {
     Outcome outcome = check(service.value_or(KuFeedBackManager::Settings().serviceBase));
     if (json) {
         writeJson(console.out, outcome);

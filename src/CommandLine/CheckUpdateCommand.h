@@ -5,16 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine/Subcommand.h"
+#include "CommandLine/ReportCommand.h"
 #include "FeedBack/KuVersionCheck.h"
 
 namespace CommandLine {
 
 // `dezizavure check-update`: fetches the version the maker's web service publishes and compares
 // it with this program's version, as the desktop app's update button does.
-class CheckUpdateCommand : public Subcommand {
-  public:
-    int run(const std::vector<std::string>& arguments, const Console& console) override;
+class CheckUpdateCommand : public ReportCommand {
+  protected:
+    std::string_view name() const override { return "check-update"; }
+    std::string_view help() const override;
+    void addOptions(OptionParser& parser) override;
+    int report(const Console& console) override;
 
   private:
     struct Outcome {
@@ -26,6 +29,8 @@ class CheckUpdateCommand : public Subcommand {
     static Outcome check(const std::string& serviceBase);
     static void writeHuman(std::ostream& out, const Outcome& outcome);
     static void writeJson(std::ostream& out, const Outcome& outcome);
+
+    std::optional<std::string> service;
 };
 
 }  // namespace CommandLine

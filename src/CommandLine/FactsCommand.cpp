@@ -43,19 +43,13 @@ nlohmann::json textOrNull(const std::optional<std::string>& text) {
 
 }  // namespace
 
-int FactsCommand::run(const std::vector<std::string>& arguments, const Console& console) {
-    OptionParser parser;
-    bool json = false;
-    bool wantsHelp = false;
-    std::optional<std::string> factsRoot;
-    parser.addFlag("--json", json);
-    parser.addFlag("--help", wantsHelp);
+std::string_view FactsCommand::help() const { return kHelp; }
+
+void FactsCommand::addOptions(OptionParser& parser) {
     parser.addValue("--facts-root", "FOLDER", factsRoot);
-    if (auto problem = parser.parse(arguments)) return console.usageError(*problem, "facts");
-    if (wantsHelp) {
-        console.out << kHelp;
-        return kExitClean;
-    }
+}
+
+int FactsCommand::report(const Console& console) {
     KuSystemInfo::Settings settings;
     if (factsRoot) settings.factsRoot = *factsRoot;
     KuSystemInfo facts(settings);

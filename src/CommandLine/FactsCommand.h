@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "CommandLine/Subcommand.h"
+#include "CommandLine/ReportCommand.h"
 
 class KuSystemInfo;
 
@@ -11,13 +13,18 @@ namespace CommandLine {
 
 // `dezizavure facts`: the machine facts the feedback carries (boot time, serial number, model,
 // system version). A fact that cannot be read is shown as absent; the reason goes to the log.
-class FactsCommand : public Subcommand {
-  public:
-    int run(const std::vector<std::string>& arguments, const Console& console) override;
+class FactsCommand : public ReportCommand {
+  protected:
+    std::string_view name() const override { return "facts"; }
+    std::string_view help() const override;
+    void addOptions(OptionParser& parser) override;
+    int report(const Console& console) override;
 
   private:
     static void writeHuman(std::ostream& out, const KuSystemInfo& facts);
     static void writeJson(std::ostream& out, const KuSystemInfo& facts);
+
+    std::optional<std::string> factsRoot;
 };
 
 }  // namespace CommandLine
