@@ -16,12 +16,6 @@ class KuAgentTrojan : public KuDetector {
     RemovalResult remove() override;
     void describeRemoval(RemovalPlan& plan) const override;
 
-    // Threat name to [the agent's property list, the program it must start], paths as the Mac
-    // sees them; "~" is expanded only when a scan uses them.
-    const std::map<std::string, std::vector<std::string>>& definitions() const {
-        return agentTrojanDefs;
-    }
-
   private:
     void initTrojanDefs();
     std::optional<std::vector<std::string>> scanOne(const std::string& threatName,

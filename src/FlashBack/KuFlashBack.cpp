@@ -147,7 +147,7 @@ bool KuFlashBack::checkLaunchdConf() {
 
 RemovalResult KuFlashBack::remove() {
     RemovalResult result;
-    if (plistFiles.empty() && binFiles.empty() && serviceFiles.empty()) return result;
+    if (!hasRecordedAnything()) return result;
     unsetInjectedVariable();
     unloadAndDeleteServices();
     repairPlists(result);
@@ -187,7 +187,7 @@ void KuFlashBack::sweepLaunchServicesCaches() const {
 }
 
 void KuFlashBack::describeRemoval(RemovalPlan& plan) const {
-    if (plistFiles.empty() && binFiles.empty() && serviceFiles.empty()) return;
+    if (!hasRecordedAnything()) return;
     plan.unsetsInjectedVariable = true;
     for (const auto& path : plistFiles) {
         plan.repairedPlists.push_back(
@@ -195,6 +195,10 @@ void KuFlashBack::describeRemoval(RemovalPlan& plan) const {
     }
     describeServicesAndBinFiles(plan);
     plan.sweptCacheFolder = cacheFolderPath();
+}
+
+bool KuFlashBack::hasRecordedAnything() const {
+    return !plistFiles.empty() || !binFiles.empty() || !serviceFiles.empty();
 }
 
 std::string KuFlashBack::launchdConfPath() const { return volume.hostPath("/etc/launchd.conf"); }

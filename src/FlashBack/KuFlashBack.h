@@ -18,8 +18,6 @@ class KuFlashBack : public KuDetector {
     RemovalResult remove() override;
     void describeRemoval(RemovalPlan& plan) const override;
 
-    const std::vector<std::string>& recordedPlistFiles() const { return plistFiles; }
-
   private:
     bool checkEnvironments();
     bool checkEnvironment(const std::string& path);
@@ -27,6 +25,7 @@ class KuFlashBack : public KuDetector {
     bool checkService(const std::string& folder, const std::string& entryName);
     bool checkLaunchdConf();
 
+    bool hasRecordedAnything() const;
     void repairPlists(RemovalResult& result) const;
     void sweepLaunchServicesCaches() const;
     bool liesInsideTarget(const std::string& folder) const;

@@ -14,7 +14,6 @@ class LaunchctlRunner {
     explicit LaunchctlRunner(std::string program = kDefaultProgram);
     static LaunchctlRunner offline();
 
-    bool isOffline() const { return !program_.has_value(); }
     const std::optional<std::string>& program() const { return program_; }
 
     // Both wait for the tool and ignore its outcome, as the removers do.
