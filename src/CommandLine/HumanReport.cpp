@@ -36,27 +36,50 @@ void writeThreatSection(std::ostream& out, std::string_view heading, const Threa
     writeThreatBlocks(out, listing, "  ");
 }
 
-void writeVerdict(std::ostream& out, bool isClean) {
-    out << "Verdict: " << (isClean ? "clean" : "infected") << '\n';
+void writeVerdict(std::ostream& out, Verdict verdict) {
+    switch (verdict) {
+        case Verdict::kClean:
+            out << "Verdict: clean\n";
+            return;
+        case Verdict::kInfected:
+            out << "Verdict: infected\n";
+            return;
+        case Verdict::kIncomplete:
+            out << "Verdict: incomplete (nothing found, but not every place could be examined)\n";
+            return;
+    }
 }
 
-void writeRemovalFailures(std::ostream& out, const RemovalResult& failures) {
+void writeUnexamined(std::ostream& out, const std::vector<PathProblem>& unexamined) {
+    if (unexamined.empty()) return;
+    out << "Warning: these places could not be examined; run as root to look everywhere:\n";
+    for (const auto& place : unexamined) out << "  " << place.path << ": " << place.reason << '\n';
+}
+
+void writeRemovalFailures(std::ostream& out, const RemovalResult& failures,
+                          const std::map<std::string, std::string>& reasons) {
     if (failures.empty()) {
         out << "Removal failures: none\n";
         return;
     }
     out << "Removal failures:\n";
-    for (const auto& path : failures) out << "  " << path << '\n';
+    for (const auto& path : failures) {
+        auto reason = reasons.find(path);
+        out << "  " << path;
+        if (reason != reasons.end() && !reason->second.empty()) out << ": " << reason->second;
+        out << '\n';
+    }
 }
 
 }  // namespace
 
 void writeScan(std::ostream& out, const ScanReport& report) {
     writeTarget(out, report.target);
-    if (report.isClean()) out << "No threats found.\n";
+    if (report.found.isEmpty()) out << "No threats found.\n";
     writeThreatBlocks(out, report.found, "");
     out << "Infected files: " << report.found.infectedFileCount() << '\n';
-    writeVerdict(out, report.isClean());
+    writeUnexamined(out, report.unexamined);
+    writeVerdict(out, report.verdict());
 }
 
 void writeClean(std::ostream& out, const CleanReport& report) {
@@ -71,10 +94,11 @@ void writeClean(std::ostream& out, const CleanReport& report) {
         // Nothing was removed, so what remains is what was found, shown just above.
         writeRemovalPlan(out, *report.plan, report.launchctlProgram);
     } else {
-        writeRemovalFailures(out, report.removalFailures);
+        writeRemovalFailures(out, report.removalFailures, report.failureReasons);
         writeThreatSection(out, "Remaining", report.remaining);
     }
-    writeVerdict(out, report.isClean());
+    writeUnexamined(out, report.unexamined);
+    writeVerdict(out, report.verdict());
 }
 
 void writeOfflineNotice(std::ostream& out, const std::string& root) {
@@ -85,22 +109,29 @@ void writeOfflineNotice(std::ostream& out, const std::string& root) {
 void writeRemovalPlan(std::ostream& out, const RemovalPlan& plan,
                       const std::optional<std::string>& launchctlProgram) {
     out << "Dry run: nothing was changed. A removal would:\n";
-    if (plan.unsetsInjectedVariable && launchctlProgram) {
-        out << "  run " << *launchctlProgram << " unsetenv DYLD_INSERT_LIBRARIES\n";
-    }
-    for (const auto& path : plan.unloadedServices) {
-        if (launchctlProgram) out << "  run " << *launchctlProgram << " unload " << path << '\n';
-        out << "  delete " << path << '\n';
-    }
-    for (const auto& repair : plan.repairedPlists) {
-        out << "  repair " << repair.path << ": remove " << repair.removedKey << '\n';
-    }
-    for (const auto& path : plan.deletedFiles) out << "  delete " << path << '\n';
-    for (const auto& path : plan.refusedFiles) {
-        out << "  keep " << path << ": a file of the operating system is never deleted\n";
-    }
-    if (plan.sweptCacheFolder) {
-        out << "  delete the Launch Services caches below " << *plan.sweptCacheFolder << '\n';
+    for (const auto& step : plan) {
+        if (step.withheld()) {
+            out << "  keep " << step.path << ": " << step.reason << '\n';
+            continue;
+        }
+        switch (step.action) {
+            case RemovalStep::Action::kUnsetenv:
+            case RemovalStep::Action::kUnload:
+                if (launchctlProgram) {
+                    out << "  run " << *launchctlProgram << ' ' << actionName(step.action) << ' '
+                        << step.path << '\n';
+                }
+                break;
+            case RemovalStep::Action::kRepair:
+                out << "  repair " << step.path << ": remove " << step.key << '\n';
+                break;
+            case RemovalStep::Action::kDelete:
+                out << "  delete " << step.path << '\n';
+                break;
+            case RemovalStep::Action::kSweep:
+                out << "  delete the Launch Services caches below " << step.path << '\n';
+                break;
+        }
     }
 }
 

@@ -312,7 +312,7 @@ TEST(PropertyListWriteTest, BinaryFileComesBackAsXmlWithTheChange) {
     std::optional<PropertyList> list = PropertyList::readFile(path);
     ASSERT_TRUE(list);
     list->removeKey("LSEnvironment");
-    ASSERT_TRUE(list->writeXmlAtomically(path));
+    ASSERT_EQ(list->writeAtomically(path), std::nullopt);
 
     const std::string written = TestSupport::readFile(path);
     EXPECT_TRUE(written.starts_with("<?xml")) << written;
@@ -336,7 +336,7 @@ TEST(PropertyListWriteTest, KeepsPermissionBitsAndOwner) {
     std::optional<PropertyList> list = PropertyList::readFile(path);
     ASSERT_TRUE(list);
     list->removeKey("RunAtLoad");
-    ASSERT_TRUE(list->writeXmlAtomically(path));
+    ASSERT_EQ(list->writeAtomically(path), std::nullopt);
 
     const struct stat after = statOf(path);
     EXPECT_NE(after.st_ino, before.st_ino);  // a new file took the old one's place
@@ -350,13 +350,15 @@ TEST(PropertyListWriteTest, NewFileGetsTheUsualPermissionBits) {
     std::optional<PropertyList> list = PropertyList::parse(kLaunchAgentXml);
     ASSERT_TRUE(list);
     const mode_t previous = ::umask(027);
-    const bool written = list->writeXmlAtomically(tree / "new.plist");
+    const bool written = !list->writeAtomically(tree / "new.plist");
     ::umask(previous);
     ASSERT_TRUE(written);
     EXPECT_EQ(statOf(tree / "new.plist").st_mode & 07777, 0640u);
 }
 
-TEST(PropertyListWriteTest, ReplacesALinkItselfNotTheFileItPointsTo) {
+// The content came through the link, perhaps from someone else's file: writing it back as a file
+// of our own would hand that content to the link's owner.
+TEST(PropertyListWriteTest, RefusesToReplaceALinkAndLeavesBothAlone) {
     TempTree tree;
     const std::string target = tree.write("elsewhere/real.plist", kLaunchAgentXml);
     const std::string link = tree / "agent.plist";
@@ -364,11 +366,11 @@ TEST(PropertyListWriteTest, ReplacesALinkItselfNotTheFileItPointsTo) {
     std::optional<PropertyList> list = PropertyList::readFile(link);
     ASSERT_TRUE(list);
     list->removeKey("LSEnvironment");
-    ASSERT_TRUE(list->writeXmlAtomically(link));
+    EXPECT_TRUE(list->writeAtomically(link));
 
-    EXPECT_TRUE(S_ISREG(statOf(link).st_mode));
-    EXPECT_FALSE(PropertyList::readFile(link)->root().contains("LSEnvironment"));
+    EXPECT_TRUE(S_ISLNK(statOf(link).st_mode));
     EXPECT_EQ(TestSupport::readFile(target), kLaunchAgentXml);
+    EXPECT_EQ(entriesOf(tree.path()), (std::vector<std::string>{"agent.plist", "elsewhere"}));
 }
 
 // Whatever fails, the target keeps its bytes and no temporary file stays behind.
@@ -392,7 +394,7 @@ TEST(PropertyListWriteTest, FailureLeavesEverythingAsItWas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(list->writeXmlAtomically(c.path));
+        EXPECT_TRUE(list->writeAtomically(c.path));
         EXPECT_EQ(entriesOf(tree / "folder"), before);
         EXPECT_EQ(tree.read("folder/agent.plist"), "original");
         EXPECT_EQ(tree.read("folder/target-is-a-folder/inside.plist"), "inside");
@@ -414,7 +416,7 @@ TEST(PropertyListWriteTest, FailedWriteLeavesTheOriginalByteForByte) {
         ::signal(SIGXFSZ, SIG_IGN);
         const struct rlimit limit = {64, 64};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        ::_exit(list->writeXmlAtomically(path) ? 0 : 1);
+        ::_exit(list->writeAtomically(path) ? 1 : 0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
