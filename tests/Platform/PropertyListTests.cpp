@@ -54,6 +54,22 @@ constexpr std::string_view kLaunchAgentOldStyle = R"(// kept by an older system
 }
 )";
 
+// The same list without its outer braces, as a strings file is written.
+constexpr std::string_view kLaunchAgentWithoutBraces = R"(Label = com.example.agent;
+ProgramArguments = ( "/Users/Shared/.agent/run", "--quiet" );
+LSEnvironment = { DYLD_INSERT_LIBRARIES = "/Users/Shared/libagent.dylib"; };
+RunAtLoad = YES;
+)";
+
+// ASCII text as UTF-16 with a byte-order mark, in either byte order.
+std::string utf16(std::string_view text, bool littleEndian) {
+    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : text) {
+        bytes += littleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+    }
+    return bytes;
+}
+
 void expectLaunchAgent(const std::optional<PropertyList>& list) {
     ASSERT_TRUE(list);
     PlistDictionaryView root = list->root();
@@ -107,6 +123,10 @@ TEST(PropertyListReadTest, ReadsEachFormFromAFile) {
         {".MacOSX/environment.plist", std::string(kLaunchAgentOldStyle)},
         {"bom-xml.plist", "\xEF\xBB\xBF" + std::string(kLaunchAgentXml)},
         {"bom-old-style.plist", "\xEF\xBB\xBF" + std::string(kLaunchAgentOldStyle)},
+        {"utf16le.plist", utf16(kLaunchAgentXml, true)},
+        {"utf16be.plist", utf16(kLaunchAgentXml, false)},
+        {"utf16-old-style.plist", utf16(kLaunchAgentOldStyle, true)},
+        {"without-braces.plist", std::string(kLaunchAgentWithoutBraces)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
