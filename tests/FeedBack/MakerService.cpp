@@ -85,6 +85,8 @@ void MakerService::setVersionReply(const nlohmann::json& reply) const {
 nlohmann::json MakerService::state() const {
     Platform::HttpRequest request;
     request.url = base() + "/_control/state";
+    // The record holds every request body a test sent, which may be far beyond a reply's bound.
+    request.maxReplyBytes = std::size_t{256} << 20;
     auto exchange = Platform::sendBlocking(request);
     if (!exchange.body) {
         ADD_FAILURE() << "the stand-in service did not tell its state";
