@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include <sched.h>
+
 #include "EventLoop.h"
 #include "ExchangeRecorder.h"
 #include "MakerService.h"
@@ -333,6 +335,44 @@ TEST(KuWebServiceRequestTest, TheProductionTimeOutIsFifteenSeconds) {
     EXPECT_EQ(request->method, "GET");
     EXPECT_EQ(request->timeout, std::chrono::seconds(15));
     EXPECT_EQ(request->url, "http://127.0.0.1:9/x");
+}
+
+// Exchanges are independent: none waits for a thread that another one holds, also when the
+// process may use a single core. Each request to the gate is held until all three wait there
+// together, so the three only get "open" when they overlap.
+TEST_F(KuWebServiceTest, HandlerExchangesNeverQueueBehindEachOther) {
+    for (bool oneCore : {false, true}) {
+        SCOPED_TRACE(oneCore ? "pinned to one core" : "all cores");
+        MakerService gate;
+        cpu_set_t before;
+        CPU_ZERO(&before);
+        ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+        if (oneCore) {
+            cpu_set_t single;
+            CPU_ZERO(&single);
+            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+                if (CPU_ISSET(cpu, &before)) {
+                    CPU_SET(cpu, &single);
+                    break;
+                }
+            }
+            ASSERT_EQ(sched_setaffinity(0, sizeof single, &single), 0);
+        }
+        ExchangeRecorder gated;
+        for (int i = 0; i < 3; ++i) {
+            auto service = KuWebService::create({std::chrono::seconds(60)});
+            service->setUrl(gate.url("/gate/3"));
+            service->startWithHandler(gated.block());
+        }
+        const bool allReported = gated.waitForReports(3);
+        sched_setaffinity(0, sizeof before, &before);
+        ASSERT_TRUE(allReported);
+        EventLoop::settle();
+        for (const auto& report : gated.reports) {
+            EXPECT_FALSE(report.error);
+            EXPECT_EQ(report.data, "open");
+        }
+    }
 }
 
 }  // namespace
