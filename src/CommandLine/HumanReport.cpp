@@ -1,17 +1,21 @@
 #include "CommandLine/HumanReport.h"
 
-#include "KuBrenloUtil.h"
+#include "Application/KuBrenloUtil.h"
+#include "CommandLine/TerminalText.h"
 
 namespace CommandLine::HumanReport {
 namespace {
+
+// Paths come from the scanned disk, whose owner chose them.
+std::string shown(std::string_view text) { return TerminalText::escaped(text); }
 
 std::string sizeText(const std::optional<std::uint64_t>& size) {
     return size ? convertSizeByB(*size) : "absent";
 }
 
 void writeTarget(std::ostream& out, const ResolvedTarget& target) {
-    out << "Target: root " << target.root << '\n';
-    for (const auto& home : target.homes) out << "  home " << home << '\n';
+    out << "Target: root " << shown(target.root) << '\n';
+    for (const auto& home : target.homes) out << "  home " << shown(home) << '\n';
     out << '\n';
 }
 
@@ -20,7 +24,7 @@ void writeThreatBlocks(std::ostream& out, const ThreatListing& listing, std::str
         out << indent << threatName << '\n';
         for (const auto& path : paths) {
             auto size = listing.sizes.find(path);
-            out << indent << "  " << path << "  ("
+            out << indent << "  " << shown(path) << "  ("
                 << sizeText(size == listing.sizes.end() ? std::nullopt : size->second) << ")\n";
         }
     }
@@ -46,7 +50,7 @@ void writeRemovalFailures(std::ostream& out, const RemovalResult& failures) {
         return;
     }
     out << "Removal failures:\n";
-    for (const auto& path : failures) out << "  " << path << '\n';
+    for (const auto& path : failures) out << "  " << shown(path) << '\n';
 }
 
 }  // namespace
@@ -78,7 +82,7 @@ void writeClean(std::ostream& out, const CleanReport& report) {
 }
 
 void writeOfflineNotice(std::ostream& out, const std::string& root) {
-    out << "launchctl steps are skipped: " << root
+    out << "launchctl steps are skipped: " << shown(root)
         << " is an offline volume without a service manager.\n";
 }
 
@@ -86,21 +90,24 @@ void writeRemovalPlan(std::ostream& out, const RemovalPlan& plan,
                       const std::optional<std::string>& launchctlProgram) {
     out << "Dry run: nothing was changed. A removal would:\n";
     if (plan.unsetsInjectedVariable && launchctlProgram) {
-        out << "  run " << *launchctlProgram << " unsetenv DYLD_INSERT_LIBRARIES\n";
+        out << "  run " << shown(*launchctlProgram) << " unsetenv DYLD_INSERT_LIBRARIES\n";
     }
     for (const auto& path : plan.unloadedServices) {
-        if (launchctlProgram) out << "  run " << *launchctlProgram << " unload " << path << '\n';
-        out << "  delete " << path << '\n';
+        if (launchctlProgram) {
+            out << "  run " << shown(*launchctlProgram) << " unload " << shown(path) << '\n';
+        }
+        out << "  delete " << shown(path) << '\n';
     }
     for (const auto& repair : plan.repairedPlists) {
-        out << "  repair " << repair.path << ": remove " << repair.removedKey << '\n';
+        out << "  repair " << shown(repair.path) << ": remove " << shown(repair.removedKey) << '\n';
     }
-    for (const auto& path : plan.deletedFiles) out << "  delete " << path << '\n';
+    for (const auto& path : plan.deletedFiles) out << "  delete " << shown(path) << '\n';
     for (const auto& path : plan.refusedFiles) {
-        out << "  keep " << path << ": a file of the operating system is never deleted\n";
+        out << "  keep " << shown(path) << ": a file of the operating system is never deleted\n";
     }
     if (plan.sweptCacheFolder) {
-        out << "  delete the Launch Services caches below " << *plan.sweptCacheFolder << '\n';
+        out << "  delete the Launch Services caches below " << shown(*plan.sweptCacheFolder)
+            << '\n';
     }
 }
 
