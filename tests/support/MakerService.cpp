@@ -69,9 +69,7 @@ MakerService::~MakerService() {
 
 std::string MakerService::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-QUrl MakerService::url(std::string_view path) const {
-    return QUrl(QString::fromStdString(base() + std::string(path)));
-}
+std::string MakerService::url(std::string_view path) const { return base() + std::string(path); }
 
 void MakerService::setVersionReply(const nlohmann::json& reply) const {
     Platform::HttpRequest request;
