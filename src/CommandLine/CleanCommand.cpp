@@ -6,6 +6,7 @@
 #include "CommandLine/HumanReport.h"
 #include "CommandLine/JsonReport.h"
 #include "CommandLine/TargetScanner.h"
+#include "CommandLine/TerminalText.h"
 #include "CommandLine/WriteAccessCheck.h"
 
 namespace CommandLine {
@@ -73,7 +74,9 @@ void CleanCommand::removeAndScanAgain(TargetScanner& scanner, CleanReport& repor
 
 std::string CleanCommand::rightsRefusal(const std::vector<PathProblem>& problems) {
     std::string message = "no rights to carry out the whole removal; nothing was changed:";
-    for (const auto& problem : problems) message += "\n  " + problem.path + ": " + problem.reason;
+    for (const auto& problem : problems) {
+        message += "\n  " + TerminalText::escaped(problem.path) + ": " + problem.reason;
+    }
     return message;
 }
 

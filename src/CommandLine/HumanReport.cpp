@@ -1,17 +1,21 @@
 #include "CommandLine/HumanReport.h"
 
-#include "KuBrenloUtil.h"
+#include "Application/KuBrenloUtil.h"
+#include "CommandLine/TerminalText.h"
 
 namespace CommandLine::HumanReport {
 namespace {
+
+// Paths come from the scanned disk, whose owner chose them.
+std::string shown(std::string_view text) { return TerminalText::escaped(text); }
 
 std::string sizeText(const std::optional<std::uint64_t>& size) {
     return size ? convertSizeByB(*size) : "absent";
 }
 
 void writeTarget(std::ostream& out, const ResolvedTarget& target) {
-    out << "Target: root " << target.root << '\n';
-    for (const auto& home : target.homes) out << "  home " << home << '\n';
+    out << "Target: root " << shown(target.root) << '\n';
+    for (const auto& home : target.homes) out << "  home " << shown(home) << '\n';
     out << '\n';
 }
 
@@ -20,7 +24,7 @@ void writeThreatBlocks(std::ostream& out, const ThreatListing& listing, std::str
         out << indent << threatName << '\n';
         for (const auto& path : paths) {
             auto size = listing.sizes.find(path);
-            out << indent << "  " << path << "  ("
+            out << indent << "  " << shown(path) << "  ("
                 << sizeText(size == listing.sizes.end() ? std::nullopt : size->second) << ")\n";
         }
     }
@@ -53,7 +57,9 @@ void writeVerdict(std::ostream& out, Verdict verdict) {
 void writeUnexamined(std::ostream& out, const std::vector<PathProblem>& unexamined) {
     if (unexamined.empty()) return;
     out << "Warning: these places could not be examined; run as root to look everywhere:\n";
-    for (const auto& place : unexamined) out << "  " << place.path << ": " << place.reason << '\n';
+    for (const auto& place : unexamined) {
+        out << "  " << shown(place.path) << ": " << shown(place.reason) << '\n';
+    }
 }
 
 void writeRemovalFailures(std::ostream& out, const RemovalResult& failures,
@@ -65,8 +71,10 @@ void writeRemovalFailures(std::ostream& out, const RemovalResult& failures,
     out << "Removal failures:\n";
     for (const auto& path : failures) {
         auto reason = reasons.find(path);
-        out << "  " << path;
-        if (reason != reasons.end() && !reason->second.empty()) out << ": " << reason->second;
+        out << "  " << shown(path);
+        if (reason != reasons.end() && !reason->second.empty()) {
+            out << ": " << shown(reason->second);
+        }
         out << '\n';
     }
 }
@@ -102,7 +110,7 @@ void writeClean(std::ostream& out, const CleanReport& report) {
 }
 
 void writeOfflineNotice(std::ostream& out, const std::string& root) {
-    out << "launchctl steps are skipped: " << root
+    out << "launchctl steps are skipped: " << shown(root)
         << " is an offline volume without a service manager.\n";
 }
 
@@ -111,25 +119,25 @@ void writeRemovalPlan(std::ostream& out, const RemovalPlan& plan,
     out << "Dry run: nothing was changed. A removal would:\n";
     for (const auto& step : plan) {
         if (step.withheld()) {
-            out << "  keep " << step.path << ": " << step.reason << '\n';
+            out << "  keep " << shown(step.path) << ": " << shown(step.reason) << '\n';
             continue;
         }
         switch (step.action) {
             case RemovalStep::Action::kUnsetenv:
             case RemovalStep::Action::kUnload:
                 if (launchctlProgram) {
-                    out << "  run " << *launchctlProgram << ' ' << actionName(step.action) << ' '
-                        << step.path << '\n';
+                    out << "  run " << shown(*launchctlProgram) << ' ' << actionName(step.action)
+                        << ' ' << shown(step.path) << '\n';
                 }
                 break;
             case RemovalStep::Action::kRepair:
-                out << "  repair " << step.path << ": remove " << step.key << '\n';
+                out << "  repair " << shown(step.path) << ": remove " << shown(step.key) << '\n';
                 break;
             case RemovalStep::Action::kDelete:
-                out << "  delete " << step.path << '\n';
+                out << "  delete " << shown(step.path) << '\n';
                 break;
             case RemovalStep::Action::kSweep:
-                out << "  delete the Launch Services caches below " << step.path << '\n';
+                out << "  delete the Launch Services caches below " << shown(step.path) << '\n';
                 break;
         }
     }

@@ -66,6 +66,7 @@ TEST_F(CleanRightsTest, UserWithoutWriteRightsIsRefusedAndNothingChanges) {
     RunOptions asNobody{.user = nobody()};
 
     ToolRun run = runTool(clean(), asNobody);
+    if (setupFailed(run)) GTEST_SKIP() << "cannot run the tool as nobody here: " << run.err;
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_NE(run.err.find("dezizavure: no rights to change " + volume.root()), std::string::npos)
         << run.err;
@@ -81,6 +82,7 @@ TEST_F(CleanRightsTest, UserWithoutWriteRightsIsRefusedAndNothingChanges) {
 TEST_F(CleanRightsTest, UnreadableRootIsAnError) {
     // The temporary folder is the root's alone.
     ToolRun run = runTool({"scan", "--root", volume.root(), "--home", alice}, {.user = nobody()});
+    if (setupFailed(run)) GTEST_SKIP() << "cannot run the tool as nobody here: " << run.err;
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_NE(run.err.find("dezizavure: cannot read root folder " + volume.root() + ": "),
               std::string::npos)
