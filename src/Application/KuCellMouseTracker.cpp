@@ -4,7 +4,9 @@
 #include "KuMouseInRect.h"
 
 #include <QAbstractItemView>
+#include <QCursor>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 KuCellMouseTracker::KuCellMouseTracker(QAbstractItemView& view,
                                        const KuImageTextCellDelegate& delegate)
@@ -12,10 +14,16 @@ KuCellMouseTracker::KuCellMouseTracker(QAbstractItemView& view,
     // Moves without a button held are needed for hover and the cursor.
     view.viewport()->setMouseTracking(true);
     view.viewport()->installEventFilter(this);
+    // A scroll brings another row under a pointer that did not move: it may now be over an
+    // eject square, or over icon and title, without a move to tell.
+    for (QScrollBar* bar : {view.verticalScrollBar(), view.horizontalScrollBar()}) {
+        connect(bar, &QScrollBar::valueChanged, this, &KuCellMouseTracker::rowsMovedUnderPointer);
+    }
 }
 
 const KuImageTextCell* KuCellMouseTracker::pressedCell(const QModelIndex& index) const {
-    return press_ && press_->index == index ? &press_->cell : nullptr;
+    const bool pressed = press_ && press_->index.isValid() && press_->index == index;
+    return pressed ? &press_->cell : nullptr;
 }
 
 bool KuCellMouseTracker::isHovered(const QModelIndex& index) const {
@@ -94,6 +102,8 @@ void KuCellMouseTracker::mouseReleased(const QPointF& position) {
     }
     Press finished = std::move(*press_);
     press_.reset();
+    // A row removed during the press has nothing left to eject.
+    if (!finished.index.isValid()) return;
     // The action may change the model; the row is redrawn from the cell that tracked it.
     if (finished.cell.endTrackingMouse()) redraw(finished.index, finished.frame);
 }
@@ -108,6 +118,13 @@ void KuCellMouseTracker::pointerLeft() {
         view_.viewport()->unsetCursor();
         handCursorShown_ = false;
     }
+}
+
+void KuCellMouseTracker::rowsMovedUnderPointer() {
+    if (!view_.viewport()->underMouse()) return;
+    const QPointF position = view_.viewport()->mapFromGlobal(QCursor::pos());
+    followHover(position);
+    followCursor(position);
 }
 
 void KuCellMouseTracker::followHover(const QPointF& position) {

@@ -46,6 +46,8 @@ class KuCellMouseTracker : public QObject {
     void mouseMoved(const QPointF& position);
     void mouseReleased(const QPointF& position);
     void pointerLeft();
+    // The rows moved under a pointer that stayed where it was.
+    void rowsMovedUnderPointer();
     void followHover(const QPointF& position);
     void followCursor(const QPointF& position);
     void redraw(const QModelIndex& index, const QRectF& frame) const;

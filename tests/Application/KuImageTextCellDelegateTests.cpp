@@ -193,6 +193,16 @@ TEST_F(CellDelegateTest, WithoutAnEjectButtonNothingIsTracked) {
     EXPECT_TRUE(recorder_.senders.isEmpty());
 }
 
+TEST_F(CellDelegateTest, ARowRemovedDuringThePressSendsNothing) {
+    const QPoint square = ejectPoint(1);
+    QTest::mousePress(viewport(), Qt::LeftButton, {}, square);
+    ASSERT_TRUE(cell(1).clickBtn());
+    model_.removeRow(1);
+    EXPECT_FALSE(cell(1).clickBtn()) << "the row that moved up is not the pressed one";
+    QTest::mouseRelease(viewport(), Qt::LeftButton, {}, square);
+    EXPECT_TRUE(recorder_.senders.isEmpty());
+}
+
 TEST_F(CellDelegateTest, HoverOverTheEjectSquareIsKeptAndRedrawn) {
     QTest::mouseMove(viewport(), ejectPoint(0));
     EXPECT_TRUE(cell(0).mouseOverEjectBtn());
@@ -203,6 +213,20 @@ TEST_F(CellDelegateTest, HoverOverTheEjectSquareIsKeptAndRedrawn) {
     QTest::mouseMove(viewport(), titlePoint(0));
     EXPECT_FALSE(cell(0).mouseOverEjectBtn());
     EXPECT_TRUE(processEventsUntil([&] { return !hoverSeen_.value(0, true); }));
+}
+
+TEST_F(CellDelegateTest, ScrollingRowsUnderAStillPointerMovesTheHover) {
+    // Rows of the same title, so their eject squares line up.
+    for (int extra = 0; extra < 20; ++extra) model_.appendRow(new QStandardItem("archive.tar.gz"));
+    const QPoint pointer = ejectPoint(1);
+    QTest::mouseMove(viewport(), pointer);
+    ASSERT_TRUE(cell(1).mouseOverEjectBtn());
+    view_.scrollTo(row(20));
+    const QModelIndex nowUnder = view_.indexAt(pointer);
+    ASSERT_TRUE(nowUnder.isValid());
+    ASSERT_NE(nowUnder, row(1));
+    EXPECT_FALSE(cell(1).mouseOverEjectBtn());
+    EXPECT_TRUE(delegate_->preparedCell(nowUnder).mouseOverEjectBtn());
 }
 
 TEST_F(CellDelegateTest, HoverIsFollowedWhileAButtonIsHeld) {

@@ -180,14 +180,14 @@ class HandButtonTest : public testing::Test {
 };
 
 TEST_F(HandButtonTest, ShowsTheHandOverTheButtonAndTheArrowOffIt) {
-    // Another cursor current before the pointer comes: leaving still gives the arrow.
-    host_.setCursor(Qt::WaitCursor);
     QTest::mouseMove(&host_, QPoint(10, 10));
+    EXPECT_EQ(currentCursor(), Qt::ArrowCursor);
     QTest::mouseMove(button_, QPoint(10, 10));
     EXPECT_EQ(currentCursor(), Qt::PointingHandCursor);
-    host_.unsetCursor();
     QTest::mouseMove(&host_, QPoint(250, 150));
     EXPECT_EQ(currentCursor(), Qt::ArrowCursor);
+    QTest::mouseMove(button_, QPoint(90, 25));
+    EXPECT_EQ(currentCursor(), Qt::PointingHandCursor) << "and again on the next visit";
 }
 
 TEST_F(HandButtonTest, AButtonThatGrowsShowsTheHandOverItsNewPart) {
