@@ -33,14 +33,17 @@ bool KuCellMouseTracker::isHovered(const QModelIndex& index) const {
 bool KuCellMouseTracker::eventFilter(QObject* watched, QEvent* event) {
     if (watched != view_.viewport()) return false;
     switch (event->type()) {
+        // The second press of a double click comes as a double-click event; it is a press all
+        // the same, and tracked like one.
         case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() != Qt::LeftButton) break;
-            if (event->type() == QEvent::MouseButtonPress) {
-                mousePressed(mouse->position());
-            } else {
+            if (event->type() == QEvent::MouseButtonRelease) {
                 mouseReleased(mouse->position());
+            } else {
+                mousePressed(mouse->position());
             }
             break;
         }

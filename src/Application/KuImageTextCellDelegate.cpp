@@ -128,8 +128,10 @@ bool KuImageTextCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* mod
                                           const QStyleOptionViewItem& option,
                                           const QModelIndex& index) {
     // A click on a live eject square belongs to the eject button: it neither edits nor toggles.
-    const bool mouseClick =
-        event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
+    const QEvent::Type type = event->type();
+    const bool mouseClick = type == QEvent::MouseButtonPress ||
+                            type == QEvent::MouseButtonRelease ||
+                            type == QEvent::MouseButtonDblClick;
     if (mouseClick) {
         const QPointF position = static_cast<QMouseEvent*>(event)->position();
         const quint32 hit = preparedCell(index).hitTestForPoint(position, option.rect, true);

@@ -193,6 +193,20 @@ TEST_F(CellDelegateTest, WithoutAnEjectButtonNothingIsTracked) {
     EXPECT_TRUE(recorder_.senders.isEmpty());
 }
 
+TEST_F(CellDelegateTest, DoubleClickingTheSquareEjectsTwiceAndEditsNothing) {
+    const QPoint square = ejectPoint(0);
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, square);
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, square);
+    QTest::mouseRelease(viewport(), Qt::LeftButton, {}, square);
+    EXPECT_EQ(recorder_.senders.size(), 2);
+    EXPECT_EQ(viewport()->findChild<QPlainTextEdit*>(), nullptr);
+
+    // A double click on the title still edits it.
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, titlePoint(0));
+    QTest::mouseDClick(viewport(), Qt::LeftButton, {}, titlePoint(0));
+    EXPECT_NE(viewport()->findChild<QPlainTextEdit*>(), nullptr);
+}
+
 TEST_F(CellDelegateTest, ARowRemovedDuringThePressSendsNothing) {
     const QPoint square = ejectPoint(1);
     QTest::mousePress(viewport(), Qt::LeftButton, {}, square);
