@@ -21,7 +21,8 @@ QSizeF KuStyledText::size() const {
 }
 
 void KuStyledText::drawInRect(QPainter& painter, const QRectF& rect) const {
-    if (rect.width() <= 0 || rect.height() <= 0) return;
+    // Written so that a rectangle of NaN sizes draws nothing either.
+    if (!(rect.width() > 0 && rect.height() > 0)) return;
     const QString shown = elideMode_ == Qt::ElideNone
                               ? text_
                               : QFontMetricsF(font_).elidedText(text_, elideMode_, rect.width());

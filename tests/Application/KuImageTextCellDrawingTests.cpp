@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 // The cell drawn into pictures whose pixels are read back; each picture is saved for review.
 
@@ -121,6 +122,16 @@ TEST(KuImageTextCellDrawing, ACopyDrawsExactlyLikeItsOriginal) {
     const QImage fromOriginal = drawCell(original, {250, 50}, frame, "cell-original");
     const QImage fromCopy = drawCell(copy, {250, 50}, frame, "cell-copy");
     EXPECT_EQ(fromOriginal, fromCopy);
+}
+
+TEST(KuImageTextCellDrawing, HostileSizesDrawNothingAndDoNotCrash) {
+    KuImageTextCell cell = makeCell({.title = QString(5000, QLatin1Char('W')), .withIcon = true});
+    cell.setIconAlpha(std::numeric_limits<double>::quiet_NaN());
+    cell.setTitleDetail(QStringLiteral("detail"));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QImage picture = drawCell(cell, {60, 20}, QRectF(0, 0, nan, nan), "cell-hostile-sizes");
+    EXPECT_EQ(picture, solidPicture(60, 20, Qt::white));
+    EXPECT_EQ(cell.hitTestForPoint({1, 1}, QRectF(0, 0, nan, nan), true), 0u);
 }
 
 TEST(KuImageTextCellDrawing, ANarrowCellDrawsNoTitle) {
