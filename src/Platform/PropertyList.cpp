@@ -22,6 +22,17 @@ struct BinaryBufferDeleter {
 };
 using BinaryBuffer = std::unique_ptr<char, BinaryBufferDeleter>;
 
+// The bytes one of libplist's writers makes of a tree, in a buffer that Owner frees.
+template <class Owner>
+std::string writtenWith(plist_t node, void (*write)(plist_t, char**, uint32_t*)) {
+    char* bytes = nullptr;
+    uint32_t length = 0;
+    write(node, &bytes, &length);
+    Owner owned(bytes);
+    if (!owned) return std::string();
+    return std::string(owned.get(), length);
+}
+
 plist_t dictionaryItem(plist_t dictionary, std::string_view key) {
     if (!dictionary || plist_get_node_type(dictionary) != PLIST_DICT) return nullptr;
     // libplist compares keys as C strings; a key with a NUL byte in it names nothing.
@@ -171,12 +182,7 @@ void PropertyList::removeKey(std::string_view key) {
 }
 
 std::string PropertyList::toXml() const {
-    char* xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(node_.get(), &xml, &length);
-    XmlBuffer owned(xml);
-    if (!owned) return std::string();
-    return std::string(owned.get(), length);
+    return writtenWith<XmlBuffer>(node_.get(), plist_to_xml);
 }
 
 std::optional<std::string> PropertyList::serialize() const {
@@ -195,12 +201,7 @@ std::optional<std::string> PropertyList::serialize() const {
 }
 
 std::string PropertyList::toBinary() const {
-    char* bytes = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(node_.get(), &bytes, &length);
-    BinaryBuffer owned(bytes);
-    if (!owned) return std::string();
-    return std::string(owned.get(), length);
+    return writtenWith<BinaryBuffer>(node_.get(), plist_to_bin);
 }
 
 std::optional<FileError> PropertyList::writeAtomically(const std::string& path,
