@@ -65,7 +65,7 @@ TEST_F(CleanRightsTest, UserWithoutWriteRightsIsRefusedAndNothingChanges) {
     const std::string before = treeFingerprint(volume.tree().path());
     RunOptions asNobody{.user = nobody()};
 
-    ToolRun run = runTool(clean(), asNobody);
+    ToolRun run = runTool(clean({"--verbose"}), asNobody);
     if (setupFailed(run)) GTEST_SKIP() << "cannot run the tool as nobody here: " << run.err;
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_NE(run.err.find("dezizavure: no rights to change " + volume.root()), std::string::npos)

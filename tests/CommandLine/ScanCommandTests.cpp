@@ -12,8 +12,9 @@ using Paths = std::vector<std::string>;
 namespace {
 
 // In name order, as the parsed document lists them.
-const std::vector<std::string> kScanMembers = {"infected_files", "target", "threats", "unexamined",
-                                               "verdict"};
+const std::vector<std::string> kScanMembers = {
+    "finished", "host", "infected_files", "schema_version", "started", "target",
+    "threats",  "tool", "unexamined",     "verdict",        "warnings"};
 
 class ScanCommandTest : public ::testing::Test {
   protected:
@@ -60,6 +61,7 @@ TEST_F(ScanCommandTest, CleanVolumeIsReportedCleanInBothForms) {
     EXPECT_EQ(document["verdict"], "clean");
     EXPECT_EQ(document["threats"], nlohmann::json::object());
     EXPECT_EQ(document["infected_files"], 0);
+    EXPECT_EQ(document["warnings"], nlohmann::json::array());
 }
 
 TEST_F(ScanCommandTest, InfectedVolumeListsEachThreatWithPathsAndSizes) {
@@ -87,7 +89,9 @@ TEST_F(ScanCommandTest, InfectedVolumeListsEachThreatWithPathsAndSizes) {
     EXPECT_NE(run.out.find("  " + volume.host("/Library/.bundle") + "  (2.0 KB)\n"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("\nInfected files: 7\nVerdict: infected\n"), std::string::npos)
+    EXPECT_TRUE(
+        run.out.ends_with("\nInfected files: 7\nVerdict: infected\n"
+                          "Next: run 'dezizavure clean' on the same target to remove them.\n"))
         << run.out;
 }
 
@@ -101,8 +105,7 @@ TEST_F(ScanCommandTest, JsonCarriesTheThreatsAndNothingElseGoesToStandardOutput)
     EXPECT_EQ(document["verdict"], "infected");
     EXPECT_EQ(threatsOf(document["threats"]), expectedThreats());
     EXPECT_EQ(document["infected_files"], 5);
-    // The engine's log lines go beside the document.
-    EXPECT_NE(run.err.find("[RoZize] detect OSX/Olyx.A"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "");
 }
 
 TEST_F(ScanCommandTest, AllUsersMergesTheHomesAndListsEachPathOnce) {
