@@ -129,6 +129,12 @@ void writeDone(std::ostream& out, const RemovalPlan& steps) {
                 << role << ": " << shown(step.reason) << '\n';
             continue;
         }
+        if (step.outcome == RemovalStep::Outcome::kPlanned) {
+            // A step the removal held back: it must not read as done.
+            out << "  kept     " << shown(step.path) << "  " << role << ": " << shown(step.reason)
+                << '\n';
+            continue;
+        }
         out << "  " << std::left << std::setw(9) << pastTense(step.action) << shown(step.path)
             << "  " << role;
         if (step.action == RemovalStep::Action::kRepair) out << ": removed " << shown(step.key);

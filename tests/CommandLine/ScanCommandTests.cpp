@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "FixtureVolume.h"
@@ -155,4 +157,25 @@ TEST_F(ScanCommandTest, PathsWithQuotesBackslashesAndNewlinesSurviveJson) {
         threatsOf(document["threats"]),
         Threats({{"OSX/Flashback",
                   {volume.host("/Library/.odd"), alice + "/Library/LaunchAgents/" + oddName}}}));
+}
+
+TEST_F(ScanCommandTest, APlaceThatCouldNotBeExaminedMakesTheScanIncomplete) {
+    const std::string agent = alice + "/Library/LaunchAgents/com.apple.DockActions.plist";
+    std::filesystem::create_directories(std::filesystem::path(agent).parent_path());
+    ASSERT_EQ(::mkfifo(agent.c_str(), 0644), 0);
+
+    ToolRun human = scanAlice(false);
+    EXPECT_EQ(human.exitStatus, 2) << human.err;
+    EXPECT_TRUE(human.out.ends_with(
+        "Warning: these places could not be examined; run as root to look everywhere:\n  " + agent +
+        ": not a regular file\nVerdict: incomplete (nothing found, but not every place could be "
+        "examined)\nNext: run as root to examine every place.\n"))
+        << human.out;
+
+    ToolRun json = scanAlice(true);
+    EXPECT_EQ(json.exitStatus, 2) << json.err;
+    nlohmann::json document = parseDocument(json.out);
+    EXPECT_EQ(document["verdict"], "incomplete");
+    EXPECT_EQ(document["unexamined"],
+              nlohmann::json({{{"path", agent}, {"reason", "not a regular file"}}}));
 }
