@@ -25,6 +25,8 @@ std::variant<Platform::FileDescriptor, std::string> LogRouting::openLogFile(
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return "log file " + path + " is not a regular file";
     }
+    // A hard link in a folder anyone may write to can name a file the caller never meant.
+    if (info.st_nlink > 1) return "log file " + path + " has other names (hard links)";
     return file;
 }
 

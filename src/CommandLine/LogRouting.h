@@ -17,8 +17,9 @@ namespace CommandLine {
 class LogRouting {
   public:
     // Opens FILE for appending, creating it readable by its owner alone: the log names the
-    // infected files of the machine. A link or anything but a regular file is refused, so a root
-    // run cannot be made to append to a file someone else chose.
+    // infected files of the machine. A symbolic link, a file with other names (hard links) or
+    // anything but a regular file is refused, so a root run cannot be made to append to a file
+    // someone else chose.
     static std::variant<Platform::FileDescriptor, std::string> openLogFile(const std::string& path);
 
     LogRouting(std::ostream& standardError, bool showOnStandardError,

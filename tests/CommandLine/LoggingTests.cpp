@@ -96,15 +96,17 @@ TEST_F(LoggingTest, ALogLineStaysOneLineWhateverThePathHolds) {
     EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
 }
 
-TEST_F(LoggingTest, ALogFileThatIsALinkOrAFolderIsRefusedBeforeAnythingRuns) {
+TEST_F(LoggingTest, ALogFileThatIsALinkOrNoFileIsRefusedBeforeAnythingRuns) {
     const std::string victim = logs.write("victim", "untouched\n");
     std::filesystem::create_symlink(victim, logs / "link.log");
+    std::filesystem::create_hard_link(victim, logs / "hard.log");
     struct Case {
         std::string path;
         std::string message;
     };
     const std::vector<Case> cases = {
         {logs / "link.log", "log file " + (logs / "link.log") + " is a symbolic link"},
+        {logs / "hard.log", "log file " + (logs / "hard.log") + " has other names (hard links)"},
         {logs.path(), "cannot open log file " + logs.path().string() + ": Is a directory"},
         {logs / "missing/runs.log",
          "cannot open log file " + (logs / "missing/runs.log") + ": No such file or directory"},
