@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "FixtureVolume.h"
+#include "JsonDocument.h"
 #include "ToolRunner.h"
 #include "TreeFingerprint.h"
 
@@ -49,6 +50,12 @@ TEST_F(CleanRightsTest, ReadOnlyVolumeIsRefused) {
     EXPECT_EQ(run.err, "dezizavure: " + volume.root() +
                            " is on a volume mounted read-only; nothing was changed\n");
     EXPECT_EQ(run.out, "");
+
+    // A script that reads the document learns why, too.
+    ToolRun json = runTool(clean({"--json"}), readOnly);
+    EXPECT_EQ(json.exitStatus, 2);
+    EXPECT_EQ(parseDocument(json.out)["error"],
+              volume.root() + " is on a volume mounted read-only; nothing was changed");
 
     // A dry run changes nothing, so a read-only volume is fine for it.
     ToolRun dryRun = runTool(clean({"--dry-run"}), readOnly);
