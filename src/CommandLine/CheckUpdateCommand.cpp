@@ -5,8 +5,6 @@
 #include <QCoreApplication>
 #include <QUrl>
 
-#include <nlohmann/json.hpp>
-
 #include "CommandLine/ExitStatus.h"
 #include "CommandLine/OptionParser.h"
 #include "CommandLine/TerminalText.h"
@@ -18,14 +16,8 @@ namespace {
 
 constexpr const char* kHelp =
     "Usage: dezizavure check-update [--service URL] [--json]\n"
-    "\n"
     "Compares this program's version with the one the maker's web service publishes.\n"
-    "Exit status: 0 when the check got an answer (newer or latest), 2 when it failed.\n"
-    "\n"
-    "  --service URL  the web service to ask: an http or https address (scheme, host, port and\n"
-    "                 optionally a path) without query, fragment or user; default the maker's\n"
-    "  --json         one JSON document on standard output\n"
-    "  --help         show this help\n";
+    "Exit status: 0 when the check got an answer (newer or latest), 2 when it failed.\n";
 
 const char* verdictName(KuVersionStatus status) {
     switch (status) {
@@ -68,22 +60,29 @@ std::string describe(const KuWebServiceError& error) {
 std::string_view CheckUpdateCommand::help() const { return kHelp; }
 
 void CheckUpdateCommand::addOptions(OptionParser& parser) {
-    parser.addValue("--service", "URL", service);
+    parser.addValue("--service", "URL",
+                    "the web service to ask: an http or https address (scheme, host, port and\n"
+                    "optionally a path) without query, fragment or user; default the maker's",
+                    service);
 }
 
-int CheckUpdateCommand::report(const Console& console) {
+int CheckUpdateCommand::execute(const RunContext& context) {
+    const Console& console = context.console;
     if (service) {
         if (auto problem = serviceBaseProblem(*service)) {
             return console.usageError(*problem, name());
         }
     }
     Outcome outcome = check(service.value_or(KuFeedBackManager::Settings().serviceBase));
-    if (json) {
-        writeJson(console.out, outcome);
-    } else {
+    if (json()) {
+        writeJson(console.out, outcome, context.started);
+    } else if (!console.quiet) {
         writeHuman(console.out, outcome);
     }
-    if (outcome.failure) console.error("update check failed: " + *outcome.failure);
+    // The document, if one was asked for, already tells of the failure; only people need it.
+    if (outcome.failure) {
+        console.withModes(false, console.quiet).error("update check failed: " + *outcome.failure);
+    }
     return outcome.status == KuVersionStatus::Failed ? kExitError : kExitClean;
 }
 
@@ -128,13 +127,17 @@ void CheckUpdateCommand::writeHuman(std::ostream& out, const Outcome& outcome) {
     }
 }
 
-void CheckUpdateCommand::writeJson(std::ostream& out, const Outcome& outcome) {
-    nlohmann::json document = {
-        {"local", Platform::kShortVersion},
-        {"published", outcome.published ? nlohmann::json(*outcome.published) : nullptr},
-        {"verdict", verdictName(outcome.status)},
-    };
-    out << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+void CheckUpdateCommand::writeJson(std::ostream& out, const Outcome& outcome,
+                                   JsonEnvelope::Clock::time_point started) {
+    JsonEnvelope::Json document = JsonEnvelope::begin(started);
+    document["local"] = Platform::kShortVersion;
+    // The published version is whatever the server sent.
+    document["published"] = outcome.published
+                                ? JsonEnvelope::Json(JsonEnvelope::text(*outcome.published))
+                                : JsonEnvelope::Json(nullptr);
+    document["verdict"] = verdictName(outcome.status);
+    if (outcome.failure) document["error"] = JsonEnvelope::text(*outcome.failure);
+    out << JsonEnvelope::finish(document);
 }
 
 }  // namespace CommandLine

@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine/ReportCommand.h"
+#include "CommandLine/StandardCommand.h"
 #include "FeedBack/KuVersionCheck.h"
 
 namespace CommandLine {
 
 // `dezizavure check-update`: fetches the version the maker's web service publishes and compares
 // it with this program's version, as the desktop app's update button does.
-class CheckUpdateCommand : public ReportCommand {
+class CheckUpdateCommand : public StandardCommand {
   protected:
     std::string_view name() const override { return "check-update"; }
     std::string_view help() const override;
     void addOptions(OptionParser& parser) override;
-    int report(const Console& console) override;
+    int execute(const RunContext& context) override;
 
   private:
     struct Outcome {
@@ -28,7 +28,8 @@ class CheckUpdateCommand : public ReportCommand {
 
     static Outcome check(const std::string& serviceBase);
     static void writeHuman(std::ostream& out, const Outcome& outcome);
-    static void writeJson(std::ostream& out, const Outcome& outcome);
+    static void writeJson(std::ostream& out, const Outcome& outcome,
+                          JsonEnvelope::Clock::time_point started);
 
     std::optional<std::string> service;
 };

@@ -12,21 +12,26 @@
 namespace CommandLine {
 
 std::string_view CleanCommand::help() const {
-    return "Usage: dezizavure clean [--root DIR] [--home DIR | --all-users] [--json] [--dry-run]\n"
+    return "Usage: dezizavure clean [--root FOLDER] [--home FOLDER | --all-users] [--json] "
+           "[--dry-run]\n"
            "Scans a Mac, removes what was found, then scans again and reports what remains.\n"
-           "  --dry-run    scan and show what a removal would do; change nothing\n"
            "Exit status: 0 nothing remains, 1 something remains or a removal failed, 2 error.\n";
 }
 
-void CleanCommand::addOptions(OptionParser& parser) { parser.addFlag("--dry-run", dryRun); }
+void CleanCommand::addCommandOptions(OptionParser& parser) {
+    parser.addFlag("--dry-run", "", "scan and show what a removal would do; change nothing",
+                   dryRun);
+}
 
-int CleanCommand::runOn(const ResolvedTarget& target, const Console& console) {
+int CleanCommand::runOn(const ResolvedTarget& target, const RunFacts& facts,
+                        const Console& console) {
     // A dry run changes nothing, so it needs no rights to change anything.
     if (!dryRun) {
         if (auto problem = WriteAccessCheck().problemWith(target)) return console.error(*problem);
     }
     TargetScanner scanner(target);
     CleanReport report;
+    report.run = facts;
     report.target = target;
     report.dryRun = dryRun;
     report.launchctlProgram = scanner.launchctlProgram();
@@ -40,7 +45,7 @@ int CleanCommand::runOn(const ResolvedTarget& target, const Console& console) {
         }
     }
     if (dryRun) {
-        report.plan = scanner.describeRemoval();
+        report.plan = effectiveSteps(scanner.describeRemoval(), report.launchctlProgram);
         report.remaining = report.found;
     } else {
         removeAndScanAgain(scanner, report);
@@ -51,7 +56,7 @@ int CleanCommand::runOn(const ResolvedTarget& target, const Console& console) {
 
 void CleanCommand::removeAndScanAgain(TargetScanner& scanner, CleanReport& report) const {
     report.removalFailures = scanner.remove();
-    report.steps = scanner.lastRemovalSteps();
+    report.steps = effectiveSteps(scanner.lastRemovalSteps(), report.launchctlProgram);
     report.failureReasons = scanner.failureReasons();
     ScanResult remaining = scanner.scan();
     // A file that could not be removed stays, even where the next scan cannot see it any more
@@ -72,6 +77,16 @@ void CleanCommand::removeAndScanAgain(TargetScanner& scanner, CleanReport& repor
     }
 }
 
+RemovalPlan CleanCommand::effectiveSteps(RemovalPlan steps,
+                                         const std::optional<std::string>& launchctlProgram) {
+    if (launchctlProgram) return steps;
+    std::erase_if(steps, [](const RemovalStep& step) {
+        return step.action == RemovalStep::Action::kUnsetenv ||
+               step.action == RemovalStep::Action::kUnload;
+    });
+    return steps;
+}
+
 std::string CleanCommand::rightsRefusal(const std::vector<PathProblem>& problems) {
     std::string message = "no rights to carry out the whole removal; nothing was changed:";
     for (const auto& problem : problems) {
@@ -81,15 +96,16 @@ std::string CleanCommand::rightsRefusal(const std::vector<PathProblem>& problems
 }
 
 void CleanCommand::writeReport(const CleanReport& report, const Console& console) const {
-    if (!json) {
-        HumanReport::writeClean(console.out, report);
+    if (!json()) {
+        if (!console.quiet) HumanReport::writeClean(console.out, report);
         return;
     }
+    console.out << JsonReport::cleanDocument(report);
+    if (console.quiet) return;
     // Standard output carries the document alone; what people need to read goes beside it.
     if (!report.launchctlProgram) HumanReport::writeOfflineNotice(console.err, report.target.root);
     if (report.plan)
         HumanReport::writeRemovalPlan(console.err, *report.plan, report.launchctlProgram);
-    console.out << JsonReport::cleanDocument(report);
 }
 
 }  // namespace CommandLine

@@ -13,10 +13,13 @@ class CleanCommand : public TargetCommand {
   protected:
     std::string_view name() const override { return "clean"; }
     std::string_view help() const override;
-    void addOptions(OptionParser& parser) override;
-    int runOn(const ResolvedTarget& target, const Console& console) override;
+    void addCommandOptions(OptionParser& parser) override;
+    int runOn(const ResolvedTarget& target, const RunFacts& facts, const Console& console) override;
 
   private:
+    // The steps that take effect: without a service manager no launchctl step runs.
+    static RemovalPlan effectiveSteps(RemovalPlan steps,
+                                      const std::optional<std::string>& launchctlProgram);
     static std::string rightsRefusal(const std::vector<PathProblem>& problems);
     void removeAndScanAgain(TargetScanner& scanner, CleanReport& report) const;
     void writeReport(const CleanReport& report, const Console& console) const;

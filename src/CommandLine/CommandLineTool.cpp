@@ -1,28 +1,29 @@
 #include "CommandLine/CommandLineTool.h"
 
-#include <iomanip>
-
+#include "CommandLine/CommonOptions.h"
 #include "CommandLine/ExitStatus.h"
+#include "CommandLine/HelpLayout.h"
 #include "CommandLine/SubcommandTable.h"
-#include "ShortVersion.h"
+#include "CommandLine/ToolIdentity.h"
 
 namespace CommandLine {
 
 int CommandLineTool::run(const std::vector<std::string>& arguments) const {
-    if (arguments.empty()) return console_.usageError("no command given", "");
+    const Console session = console_.withModes(CommonOptions::asksForJson(arguments), false);
+    if (arguments.empty()) return session.usageError("no command given", "");
     const std::string& first = arguments.front();
     if (first == "--help" || first == "-h" || first == "help") {
         writeHelp();
         return kExitClean;
     }
-    if (first == "--version") {
-        console_.out << Platform::kShortVersion << '\n';
+    if (first == "--version" || first == "-V") {
+        console_.out << versionLine() << '\n';
         return kExitClean;
     }
     const SubcommandEntry* entry = findSubcommand(first);
     if (!entry) {
         bool isOption = first.starts_with('-');
-        return console_.usageError((isOption ? "unknown option " : "unknown command ") + first, "");
+        return session.usageError((isOption ? "unknown option " : "unknown command ") + first, "");
     }
     std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
     return entry->create()->run(rest, console_);
@@ -33,13 +34,18 @@ void CommandLineTool::writeHelp() const {
     out << "Usage: dezizavure COMMAND [options]\n"
            "Finds and removes the Flashback, Olyx, Sabpab and MacKontrol trojans of a Mac.\n\n"
            "Commands:\n";
+    std::vector<HelpRow> commands;
     for (const auto& entry : subcommandTable()) {
-        out << "  " << std::left << std::setw(10) << entry.name << entry.summary << '\n';
+        commands.push_back({std::string(entry.name), std::string(entry.summary)});
     }
-    out << "\nOptions:\n"
-           "  --help     show this help ('dezizavure COMMAND --help' for a command's options)\n"
-           "  --version  show the version\n\n"
-           "Exit status: 0 nothing found or nothing remains, 1 threats found or something "
+    writeHelpRows(out, commands);
+    out << "\nOptions:\n";
+    const HelpRow options[] = {
+        {"-h, --help", "show this help ('dezizavure COMMAND --help' for a command's options)"},
+        {"-V, --version", "show the version"},
+    };
+    writeHelpRows(out, options);
+    out << "\nExit status: 0 nothing found or nothing remains, 1 threats found or something "
            "remains,\n"
            "2 usage or runtime error.\n";
 }

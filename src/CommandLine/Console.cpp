@@ -1,6 +1,7 @@
 #include "CommandLine/Console.h"
 
 #include "CommandLine/ExitStatus.h"
+#include "CommandLine/JsonEnvelope.h"
 #include "CommandLine/TerminalText.h"
 
 namespace CommandLine {
@@ -8,6 +9,7 @@ namespace CommandLine {
 int Console::error(std::string_view message) const {
     // Messages quote paths and arguments, which may hold anything.
     err << "dezizavure: " << TerminalText::escaped(message) << '\n';
+    if (json) out << JsonEnvelope::errorDocument(message);
     return kExitError;
 }
 
@@ -16,6 +18,11 @@ int Console::usageError(std::string_view message, std::string_view command) cons
     err << "Try 'dezizavure " << TerminalText::escaped(command) << (command.empty() ? "" : " ")
         << "--help'.\n";
     return kExitError;
+}
+
+void Console::warning(std::string_view message) const {
+    if (quiet) return;
+    err << "dezizavure: warning: " << TerminalText::escaped(message) << '\n';
 }
 
 }  // namespace CommandLine

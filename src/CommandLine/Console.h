@@ -10,11 +10,22 @@ namespace CommandLine {
 struct Console {
     std::ostream& out;
     std::ostream& err;
+    // A JSON run writes an error as a document on `out` too, so a caller that parses standard
+    // output always gets one document.
+    bool json = false;
+    // Only errors reach `err`; the exit status says the rest.
+    bool quiet = false;
+
+    Console withModes(bool jsonErrors, bool quietRun) const {
+        return Console{out, err, jsonErrors, quietRun};
+    }
 
     // "dezizavure: MESSAGE" on the error stream; returns kExitError.
     int error(std::string_view message) const;
     // An error in how the tool was called, with a pointer to the help of the command.
     int usageError(std::string_view message, std::string_view command) const;
+    // "dezizavure: warning: MESSAGE", unless the run is quiet.
+    void warning(std::string_view message) const;
 };
 
 }  // namespace CommandLine

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 
@@ -15,14 +14,9 @@ namespace CommandLine {
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: dezizavure facts [--facts-root DIR] [--json]\n"
-    "\n"
+    "Usage: dezizavure facts [--facts-root FOLDER] [--json]\n"
     "Shows the machine facts that a feedback report carries: boot time, serial number, model\n"
-    "identifier and system version. A fact that cannot be read is shown as absent.\n"
-    "\n"
-    "  --facts-root DIR  read /proc, /sys and /etc below DIR instead of /\n"
-    "  --json            one JSON document on standard output\n"
-    "  --help            show this help\n";
+    "identifier and system version. A fact that cannot be read is shown as absent.\n";
 
 std::optional<long long> secondsSinceEpoch(const KuSystemInfo& facts) {
     auto boot = facts.bootTime();
@@ -31,11 +25,7 @@ std::optional<long long> secondsSinceEpoch(const KuSystemInfo& facts) {
 }
 
 std::string iso8601(long long seconds) {
-    std::time_t moment = static_cast<std::time_t>(seconds);
-    std::tm utc{};
-    char text[32] = "";
-    if (gmtime_r(&moment, &utc)) std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
+    return JsonEnvelope::utcTimestamp(static_cast<std::time_t>(seconds));
 }
 
 // Facts are read from files that anyone with the right access may have filled.
@@ -43,8 +33,8 @@ std::string shown(const std::optional<std::string>& fact) {
     return fact ? TerminalText::escaped(*fact) : "absent";
 }
 
-nlohmann::json textOrNull(const std::optional<std::string>& text) {
-    return text ? nlohmann::json(*text) : nlohmann::json(nullptr);
+JsonEnvelope::Json textOrNull(const std::optional<std::string>& text) {
+    return text ? JsonEnvelope::Json(JsonEnvelope::text(*text)) : JsonEnvelope::Json(nullptr);
 }
 
 }  // namespace
@@ -52,16 +42,18 @@ nlohmann::json textOrNull(const std::optional<std::string>& text) {
 std::string_view FactsCommand::help() const { return kHelp; }
 
 void FactsCommand::addOptions(OptionParser& parser) {
-    parser.addValue("--facts-root", "FOLDER", factsRoot);
+    parser.addValue("--facts-root", "FOLDER", "read /proc, /sys and /etc below FOLDER instead of /",
+                    factsRoot);
 }
 
-int FactsCommand::report(const Console& console) {
+int FactsCommand::execute(const RunContext& context) {
+    const Console& console = context.console;
     KuSystemInfo::Settings settings;
     if (factsRoot) settings.factsRoot = *factsRoot;
     KuSystemInfo facts(settings);
-    if (json) {
-        writeJson(console.out, facts);
-    } else {
+    if (json()) {
+        writeJson(console.out, facts, context.started);
+    } else if (!console.quiet) {
         writeHuman(console.out, facts);
     }
     return kExitClean;
@@ -76,16 +68,17 @@ void FactsCommand::writeHuman(std::ostream& out, const KuSystemInfo& facts) {
         << "System version:  " << shown(facts.osVersion()) << '\n';
 }
 
-void FactsCommand::writeJson(std::ostream& out, const KuSystemInfo& facts) {
-    nlohmann::json document;
+void FactsCommand::writeJson(std::ostream& out, const KuSystemInfo& facts,
+                             JsonEnvelope::Clock::time_point started) {
+    JsonEnvelope::Json document = JsonEnvelope::begin(started);
     auto seconds = secondsSinceEpoch(facts);
     document["boot_time"] =
-        seconds ? nlohmann::json{{"iso8601", iso8601(*seconds)}, {"seconds", *seconds}}
-                : nlohmann::json(nullptr);
+        seconds ? JsonEnvelope::Json{{"iso8601", iso8601(*seconds)}, {"seconds", *seconds}}
+                : JsonEnvelope::Json(nullptr);
     document["serial_number"] = textOrNull(facts.serialNum());
     document["model"] = textOrNull(facts.modelName());
     document["system_version"] = textOrNull(facts.osVersion());
-    out << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    out << JsonEnvelope::finish(document);
 }
 
 }  // namespace CommandLine

@@ -1,5 +1,8 @@
 #include "CommandLine/HumanReport.h"
 
+#include <algorithm>
+#include <iomanip>
+
 #include "Application/KuBrenloUtil.h"
 #include "CommandLine/TerminalText.h"
 
@@ -79,6 +82,88 @@ void writeRemovalFailures(std::ostream& out, const RemovalResult& failures,
     }
 }
 
+std::string_view pastTense(RemovalStep::Action action) {
+    switch (action) {
+        case RemovalStep::Action::kUnsetenv:
+            return "unset";
+        case RemovalStep::Action::kUnload:
+            return "unloaded";
+        case RemovalStep::Action::kRepair:
+            return "repaired";
+        case RemovalStep::Action::kDelete:
+            return "deleted";
+        case RemovalStep::Action::kSweep:
+            return "swept";
+    }
+    return "deleted";
+}
+
+// "Done: 1 unloaded, 2 repaired, 4 deleted, 1 swept"; an unset variable and failures are counted
+// only when there are any, the four kinds of change always, so a script can grep for them.
+std::string doneCounts(const RemovalPlan& steps) {
+    using Action = RemovalStep::Action;
+    std::map<Action, std::size_t> done;
+    std::size_t failed = 0;
+    for (const auto& step : steps) {
+        if (step.outcome == RemovalStep::Outcome::kDone) ++done[step.action];
+        if (step.outcome == RemovalStep::Outcome::kFailed) ++failed;
+    }
+    std::string line = "Done: ";
+    if (done[Action::kUnsetenv] > 0) {
+        line += std::to_string(done[Action::kUnsetenv]) + " variable unset, ";
+    }
+    for (Action action : {Action::kUnload, Action::kRepair, Action::kDelete, Action::kSweep}) {
+        line += std::to_string(done[action]) + " " + std::string(pastTense(action)) + ", ";
+    }
+    line.resize(line.size() - 2);
+    if (failed > 0) line += ", " + std::to_string(failed) + " failed";
+    return line;
+}
+
+void writeDone(std::ostream& out, const RemovalPlan& steps) {
+    out << doneCounts(steps) << '\n';
+    for (const auto& step : steps) {
+        std::string role = "(" + std::string(roleName(step.role)) + ")";
+        if (step.outcome == RemovalStep::Outcome::kFailed) {
+            out << "  failed to " << actionName(step.action) << ' ' << shown(step.path) << "  "
+                << role << ": " << shown(step.reason) << '\n';
+            continue;
+        }
+        if (step.outcome == RemovalStep::Outcome::kPlanned) {
+            // A step the removal held back: it must not read as done.
+            out << "  kept     " << shown(step.path) << "  " << role << ": " << shown(step.reason)
+                << '\n';
+            continue;
+        }
+        out << "  " << std::left << std::setw(9) << pastTense(step.action) << shown(step.path)
+            << "  " << role;
+        if (step.action == RemovalStep::Action::kRepair) out << ": removed " << shown(step.key);
+        out << '\n';
+    }
+    out << '\n';
+}
+
+struct NextSteps {
+    bool removeWithClean = false;  // a scan found threats
+    bool removeForReal = false;    // a dry run found threats
+    bool restart = false;          // a clean changed something
+    bool examineAsRoot = false;    // places were left unexamined
+};
+
+// What the user should do now that the report is read.
+void writeNextSteps(std::ostream& out, const NextSteps& next) {
+    if (next.removeWithClean) {
+        out << "Next: run 'dezizavure clean' on the same target to remove them.\n";
+    }
+    if (next.removeForReal) {
+        out << "Next: run the same command without --dry-run to remove them.\n";
+    }
+    if (next.restart) {
+        out << "Next: restart the Mac, so that nothing the trojans started stays in memory.\n";
+    }
+    if (next.examineAsRoot) out << "Next: run as root to examine every place.\n";
+}
+
 }  // namespace
 
 void writeScan(std::ostream& out, const ScanReport& report) {
@@ -88,6 +173,8 @@ void writeScan(std::ostream& out, const ScanReport& report) {
     out << "Infected files: " << report.found.infectedFileCount() << '\n';
     writeUnexamined(out, report.unexamined);
     writeVerdict(out, report.verdict());
+    writeNextSteps(out, {.removeWithClean = !report.found.isEmpty(),
+                         .examineAsRoot = !report.unexamined.empty()});
 }
 
 void writeClean(std::ostream& out, const CleanReport& report) {
@@ -102,11 +189,18 @@ void writeClean(std::ostream& out, const CleanReport& report) {
         // Nothing was removed, so what remains is what was found, shown just above.
         writeRemovalPlan(out, *report.plan, report.launchctlProgram);
     } else {
+        writeDone(out, report.steps);
         writeRemovalFailures(out, report.removalFailures, report.failureReasons);
         writeThreatSection(out, "Remaining", report.remaining);
     }
     writeUnexamined(out, report.unexamined);
     writeVerdict(out, report.verdict());
+    bool changedSomething = std::any_of(report.steps.begin(), report.steps.end(), [](auto& step) {
+        return step.outcome == RemovalStep::Outcome::kDone;
+    });
+    writeNextSteps(out, {.removeForReal = report.dryRun && !report.found.isEmpty(),
+                         .restart = changedSomething,
+                         .examineAsRoot = !report.unexamined.empty()});
 }
 
 void writeOfflineNotice(std::ostream& out, const std::string& root) {

@@ -7,7 +7,8 @@
 #include "CommandLine/Reports.h"
 
 // The report for people: the target, one block per threat name with its paths and sizes, the
-// infected-file count, and for a clean run what the removal did or would do and what remains.
+// infected-file count, for a clean run what the removal did (counted by kind, each path with its
+// role) or would do and what remains, the verdict, and what to do next.
 namespace CommandLine::HumanReport {
 
 void writeScan(std::ostream& out, const ScanReport& report);

@@ -1,16 +1,12 @@
 #include "CommandLine/JsonReport.h"
 
-#include <nlohmann/json.hpp>
-
-#include "CommandLine/SurrogateEscape.h"
+#include "CommandLine/JsonEnvelope.h"
 
 namespace CommandLine::JsonReport {
 namespace {
 
-// Members keep the documented order, which is easier on people who read the document.
-using Json = nlohmann::ordered_json;
-
-std::string text(const std::string& bytes) { return SurrogateEscape::disguiseStrayBytes(bytes); }
+using JsonEnvelope::Json;
+using JsonEnvelope::text;
 
 Json pathList(const std::vector<std::string>& paths) {
     Json list = Json::array();
@@ -44,29 +40,56 @@ Json problemList(const std::vector<PathProblem>& problems) {
     return list;
 }
 
-Json commonMembers(const ResolvedTarget& target, Verdict verdict, const ThreatListing& found,
-                   const std::vector<PathProblem>& unexamined) {
-    Json document = Json::object();
+std::string_view resultText(const RemovalStep& step) {
+    switch (step.outcome) {
+        case RemovalStep::Outcome::kPlanned:
+            return step.withheld() ? "withheld" : "planned";
+        case RemovalStep::Outcome::kDone:
+            return "done";
+        case RemovalStep::Outcome::kFailed:
+            return "failed";
+    }
+    return "failed";
+}
+
+// One entry of "plan" or "actions"; "key" only where a repair drops one.
+Json stepList(const RemovalPlan& steps) {
+    Json list = Json::array();
+    for (const auto& step : steps) {
+        Json entry = Json::object();
+        entry["action"] = actionName(step.action);
+        entry["role"] = roleName(step.role);
+        entry["path"] = text(step.path);
+        if (step.action == RemovalStep::Action::kRepair) entry["key"] = text(step.key);
+        entry["result"] = resultText(step);
+        entry["reason"] = text(step.reason);
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+Json commonMembers(const RunFacts& run, const ResolvedTarget& target, Verdict verdict,
+                   const ThreatListing& found, const std::vector<PathProblem>& unexamined) {
+    Json document = JsonEnvelope::begin(run.started);
     document["target"] = {{"root", text(target.root)}, {"homes", pathList(target.homes)}};
     document["verdict"] = verdictText(verdict);
     document["threats"] = threatObject(found.threats);
     document["infected_files"] = found.infectedFileCount();
     document["unexamined"] = problemList(unexamined);
+    document["warnings"] = pathList(run.warnings);
     return document;
-}
-
-std::string finish(const Json& document) {
-    return SurrogateEscape::revealStrayBytes(document.dump(2)) + "\n";
 }
 
 }  // namespace
 
 std::string scanDocument(const ScanReport& report) {
-    return finish(commonMembers(report.target, report.verdict(), report.found, report.unexamined));
+    return JsonEnvelope::finish(commonMembers(report.run, report.target, report.verdict(),
+                                              report.found, report.unexamined));
 }
 
 std::string cleanDocument(const CleanReport& report) {
-    Json document = commonMembers(report.target, report.verdict(), report.found, report.unexamined);
+    Json document =
+        commonMembers(report.run, report.target, report.verdict(), report.found, report.unexamined);
     document["removal_failures"] = pathList(report.removalFailures);
     Json reasons = Json::object();
     for (const auto& path : report.removalFailures) {
@@ -76,7 +99,12 @@ std::string cleanDocument(const CleanReport& report) {
     document["failure_reasons"] = reasons;
     document["remaining"] = threatObject(report.remaining.threats);
     document["dry_run"] = report.dryRun;
-    return finish(document);
+    if (report.plan) {
+        document["plan"] = stepList(*report.plan);
+    } else {
+        document["actions"] = stepList(report.steps);
+    }
+    return JsonEnvelope::finish(document);
 }
 
 }  // namespace CommandLine::JsonReport

@@ -5,8 +5,9 @@
 #include "CommandLine/Reports.h"
 
 // The machine-readable report: one JSON document whose members other tools parse, so they are
-// fixed: target, verdict, threats, infected_files, and for a clean run removal_failures, remaining
-// and dry_run.
+// fixed (see schema/dezizavure-report.schema.json). Besides the envelope of JsonEnvelope: target,
+// verdict, threats, infected_files, unexamined, warnings; for a clean run removal_failures,
+// failure_reasons, remaining and dry_run, and the plan of a dry run or the actions of a real one.
 namespace CommandLine::JsonReport {
 
 std::string scanDocument(const ScanReport& report);

@@ -1,19 +1,25 @@
 #include "CommandLine/OptionParser.h"
 
+#include "CommandLine/HelpLayout.h"
+
 namespace CommandLine {
 
-void OptionParser::addFlag(std::string name, bool& isSet) {
-    options_.push_back(Option{std::move(name), {}, &isSet, nullptr});
+void OptionParser::addFlag(std::string name, std::string shortName, std::string help, bool& isSet) {
+    options_.push_back(
+        Option{std::move(name), std::move(shortName), {}, std::move(help), &isSet, nullptr});
 }
 
-void OptionParser::addValue(std::string name, std::string valueName,
+void OptionParser::addValue(std::string name, std::string valueName, std::string help,
                             std::optional<std::string>& value) {
-    options_.push_back(Option{std::move(name), std::move(valueName), nullptr, &value});
+    options_.push_back(
+        Option{std::move(name), {}, std::move(valueName), std::move(help), nullptr, &value});
 }
 
 const OptionParser::Option* OptionParser::find(const std::string& name) const {
     for (const auto& option : options_) {
-        if (option.name == name) return &option;
+        if (option.name == name || (!option.shortName.empty() && option.shortName == name)) {
+            return &option;
+        }
     }
     return nullptr;
 }
@@ -29,6 +35,11 @@ std::optional<std::string> OptionParser::store(const Option& option, std::string
 std::optional<std::string> OptionParser::parse(const std::vector<std::string>& arguments) const {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        if (argument == "--") {
+            // Whatever follows is an operand, and no command takes one.
+            if (i + 1 < arguments.size()) return "unexpected argument " + arguments[i + 1];
+            return std::nullopt;
+        }
         if (!argument.starts_with('-')) return "unexpected argument " + argument;
         std::size_t equals = argument.find('=');
         const Option* option = find(argument.substr(0, equals));
@@ -51,6 +62,17 @@ std::optional<std::string> OptionParser::parse(const std::vector<std::string>& a
         if (auto problem = store(*option, arguments[++i])) return problem;
     }
     return std::nullopt;
+}
+
+void OptionParser::writeHelp(std::ostream& out) const {
+    std::vector<HelpRow> rows;
+    for (const auto& option : options_) {
+        std::string term = option.shortName.empty() ? "    " : option.shortName + ", ";
+        term += option.name;
+        if (!option.valueName.empty()) term += " " + option.valueName;
+        rows.push_back({std::move(term), option.help});
+    }
+    writeHelpRows(out, rows);
 }
 
 }  // namespace CommandLine

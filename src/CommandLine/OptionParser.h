@@ -1,26 +1,35 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace CommandLine {
 
-// Walks a command's arguments left to right against the options registered with it. Only long
-// options exist; a value is given as "--name VALUE" or "--name=VALUE".
+// Walks a command's arguments left to right against the options registered with it. Long options
+// take a value as "--name VALUE" or "--name=VALUE"; a few flags also have a one-letter form ("-h").
+// "--" ends the options. Commands take no operands, so anything else is an unexpected argument.
 class OptionParser {
   public:
-    void addFlag(std::string name, bool& isSet);
-    // `valueName` names the value in messages ("--root needs a FOLDER").
-    void addValue(std::string name, std::string valueName, std::optional<std::string>& value);
+    // `shortName` may be empty; `help` is the option's line in the command's --help.
+    void addFlag(std::string name, std::string shortName, std::string help, bool& isSet);
+    // `valueName` names the value in the help and in messages ("--root needs a FOLDER").
+    void addValue(std::string name, std::string valueName, std::string help,
+                  std::optional<std::string>& value);
 
     // Fills the registered targets; the message of the first problem found, if any.
     std::optional<std::string> parse(const std::vector<std::string>& arguments) const;
 
+    // The options in the order they were added, one row each.
+    void writeHelp(std::ostream& out) const;
+
   private:
     struct Option {
         std::string name;
+        std::string shortName;
         std::string valueName;  // empty for a flag
+        std::string help;
         bool* flag = nullptr;
         std::optional<std::string>* value = nullptr;
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,7 +16,15 @@ namespace CommandLine {
 // promised either.
 enum class Verdict { kClean, kInfected, kIncomplete };
 
+// What a report says about the run itself rather than the target's files.
+struct RunFacts {
+    std::chrono::system_clock::time_point started;
+    // What looked wrong about the target (not a Mac volume, a home outside the root).
+    std::vector<std::string> warnings;
+};
+
 struct ScanReport {
+    RunFacts run;
     ResolvedTarget target;
     ThreatListing found;
     std::vector<PathProblem> unexamined;
@@ -28,13 +37,15 @@ struct ScanReport {
 };
 
 struct CleanReport {
+    RunFacts run;
     ResolvedTarget target;
     ThreatListing found;
     RemovalResult removalFailures;
     std::map<std::string, std::string> failureReasons;
     // What the scans could not examine, before and after the removal.
     std::vector<PathProblem> unexamined;
-    // For a real clean: every step taken, with its outcome.
+    // For a real clean: every step taken, with its outcome. Neither these steps nor the plan's hold
+    // launchctl steps for a target without a service manager: nothing would run them.
     RemovalPlan steps;
     // What the scan after the removal found; for a dry run, everything found.
     ThreatListing remaining;

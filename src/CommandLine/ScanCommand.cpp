@@ -8,18 +8,19 @@
 namespace CommandLine {
 
 std::string_view ScanCommand::help() const {
-    return "Usage: dezizavure scan [--root DIR] [--home DIR | --all-users] [--json]\n"
+    return "Usage: dezizavure scan [--root FOLDER] [--home FOLDER | --all-users] [--json]\n"
            "Scans a Mac for the known trojans and reports what was found. Changes nothing.\n"
            "Exit status: 0 nothing found, 1 threats found, 2 error or places that could not be\n"
            "examined (the scan is incomplete).\n";
 }
 
-int ScanCommand::runOn(const ResolvedTarget& target, const Console& console) {
+int ScanCommand::runOn(const ResolvedTarget& target, const RunFacts& facts,
+                       const Console& console) {
     TargetScanner scanner(target);
-    ScanReport report{target, ThreatListing::measure(scanner.scan()), scanner.unexamined()};
-    if (json) {
+    ScanReport report{facts, target, ThreatListing::measure(scanner.scan()), scanner.unexamined()};
+    if (json()) {
         console.out << JsonReport::scanDocument(report);
-    } else {
+    } else if (!console.quiet) {
         HumanReport::writeScan(console.out, report);
     }
     return exitStatusFor(report.verdict());

@@ -2,38 +2,29 @@
 
 #include <variant>
 
-#include "CommandLine/ExitStatus.h"
 #include "CommandLine/TargetResolver.h"
+#include "CommandLine/TargetWarnings.h"
 
 namespace CommandLine {
 
-int TargetCommand::run(const std::vector<std::string>& arguments, const Console& console) {
-    OptionParser parser;
-    TargetOptions targetOptions;
-    targetOptions.addTo(parser);
-    parser.addFlag("--json", json);
-    bool wantsHelp = false;
-    parser.addFlag("--help", wantsHelp);
-    addOptions(parser);
-
-    if (auto problem = parser.parse(arguments)) return console.usageError(*problem, name());
-    if (wantsHelp) {
-        writeHelp(console.out);
-        return kExitClean;
-    }
-    if (auto problem = targetOptions.conflict()) return console.usageError(*problem, name());
-
-    auto target = TargetResolver::resolve(targetOptions);
-    if (auto* error = std::get_if<TargetError>(&target)) return console.error(error->message);
-    return runOn(std::get<ResolvedTarget>(target), console);
+void TargetCommand::addOptions(OptionParser& parser) {
+    targetOptions_.addTo(parser);
+    addCommandOptions(parser);
 }
 
-void TargetCommand::writeHelp(std::ostream& out) const {
-    out << help() << "\nTarget:\n"
-        << TargetOptions::kHelp
-        << "\nOutput:\n"
-           "  --json       one JSON document on standard output; log lines go to standard error\n"
-           "  --help       show this help\n";
+std::optional<std::string> TargetCommand::optionConflict() const {
+    return targetOptions_.conflict();
+}
+
+int TargetCommand::execute(const RunContext& context) {
+    auto target = TargetResolver::resolve(targetOptions_);
+    if (auto* error = std::get_if<TargetError>(&target)) {
+        return context.console.error(error->message);
+    }
+    const auto& resolved = std::get<ResolvedTarget>(target);
+    RunFacts facts{context.started, TargetWarnings::about(resolved)};
+    for (const auto& warning : facts.warnings) context.console.warning(warning);
+    return runOn(resolved, facts, context.console);
 }
 
 }  // namespace CommandLine

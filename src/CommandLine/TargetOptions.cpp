@@ -3,9 +3,14 @@
 namespace CommandLine {
 
 void TargetOptions::addTo(OptionParser& parser) {
-    parser.addValue("--root", "DIR", root);
-    parser.addValue("--home", "DIR", home);
-    parser.addFlag("--all-users", allUsers);
+    parser.addValue("--root", "FOLDER", "a mounted Mac volume (default /, the running system)",
+                    root);
+    parser.addValue("--home", "FOLDER",
+                    "the home folder to scan, as a path on this machine (default for root /:\n"
+                    "the home of the user who asked; required for another root)",
+                    home);
+    parser.addFlag("--all-users", "",
+                   "every home folder under ROOT/Users (but Shared) and ROOT/var/root", allUsers);
 }
 
 std::optional<std::string> TargetOptions::conflict() const {

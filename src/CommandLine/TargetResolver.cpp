@@ -44,6 +44,20 @@ std::optional<TargetError> problemWithFolder(const std::string& path, const std:
     return std::nullopt;
 }
 
+// "--home /Users/alice" with "--root /mnt/mac" is the Mac's own path for ROOT/Users/alice; the
+// home is a path on this machine, so the user is shown the one that exists.
+TargetError withHintBelowRoot(TargetError error, const std::string& home, const std::string& root) {
+    if (root == "/" || Paths::isPathAtOrBelow(home, root)) return error;
+    struct stat info {};
+    std::string belowRoot = Paths::appendingPathComponent(root, home);
+    if (::stat(home.c_str(), &info) == 0 || ::stat(belowRoot.c_str(), &info) != 0 ||
+        !S_ISDIR(info.st_mode)) {
+        return error;
+    }
+    error.message += "; --home takes a path on this machine: did you mean " + belowRoot + "?";
+    return error;
+}
+
 bool isRealFolder(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -67,7 +81,9 @@ std::variant<ResolvedTarget, TargetError> TargetResolver::resolve(const TargetOp
     if (auto* error = std::get_if<TargetError>(&homes)) return *error;
     auto& homeList = std::get<std::vector<std::string>>(homes);
     for (const auto& home : homeList) {
-        if (auto problem = problemWithFolder(home, "home folder")) return *problem;
+        if (auto problem = problemWithFolder(home, "home folder")) {
+            return withHintBelowRoot(*problem, home, root);
+        }
     }
     return ResolvedTarget{root, std::move(homeList)};
 }
@@ -88,7 +104,7 @@ std::variant<std::vector<std::string>, TargetError> TargetResolver::homesOf(
         return std::vector<std::string>{Platform::TargetVolume::homeOfRequestingUser()};
     }
     // Guessing a home on another Mac's disk would scan the wrong user without saying so.
-    return TargetError{"a root other than / needs --home DIR or --all-users"};
+    return TargetError{"a root other than / needs --home FOLDER or --all-users"};
 }
 
 std::vector<std::string> TargetResolver::allUserHomes(const std::string& root) {

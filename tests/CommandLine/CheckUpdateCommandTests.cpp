@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "JsonDocument.h"
 #include "MakerService.h"
 #include "ShortVersion.h"
 #include "ToolRunner.h"
@@ -29,7 +30,13 @@ TEST_P(CheckUpdateTable, ReportsTheVerdictInBothForms) {
 
     ToolRun json = runTool({"check-update", "--service", maker.base(), "--json"});
     EXPECT_EQ(json.exitStatus, c.exitStatus) << json.err;
-    EXPECT_EQ(nlohmann::json::parse(json.out), expected);
+    nlohmann::json document = parseDocument(json.out);
+    nlohmann::json verdictMembers = nlohmann::json::object();
+    for (const char* name : {"local", "published", "verdict"})
+        verdictMembers[name] = document[name];
+    EXPECT_EQ(verdictMembers, expected);
+    // A failed check says why in the document, too.
+    EXPECT_EQ(document.contains("error"), c.exitStatus == 2) << json.out;
 
     ToolRun human = runTool({"check-update", "--service", maker.base()});
     EXPECT_EQ(human.exitStatus, c.exitStatus);
@@ -80,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CheckUpdateCommandTest, UnreachableServiceFailsWithStatusTwo) {
     ToolRun run = runTool({"check-update", "--service", "http://127.0.0.1:9", "--json"});
     EXPECT_EQ(run.exitStatus, 2);
-    EXPECT_EQ(nlohmann::json::parse(run.out)["verdict"], "failed");
+    nlohmann::json document = parseDocument(run.out);
+    EXPECT_EQ(document["verdict"], "failed");
+    EXPECT_NE(document.value("error", "").find("Couldn't connect"), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("update check failed"), std::string::npos) << run.err;
 }
 
@@ -111,7 +120,7 @@ TEST(CheckUpdateCommandTest, OnlyAPlainHttpOrHttpsBaseIsAService) {
         SCOPED_TRACE(service);
         ToolRun run = runTool({"check-update", "--service", service, "--json"});
         EXPECT_EQ(run.exitStatus, 2);
-        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(parseDocument(run.out)["verdict"], "error") << run.out;
         EXPECT_NE(run.err.find("dezizavure: --service"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("Try 'dezizavure check-update --help'."), std::string::npos);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "FixtureVolume.h"
@@ -12,9 +13,19 @@ using namespace CliTest;
 namespace {
 
 // In name order, as the parsed document lists them.
-const std::vector<std::string> kCleanMembers = {"dry_run",   "failure_reasons",  "infected_files",
-                                                "remaining", "removal_failures", "target",
-                                                "threats",   "unexamined",       "verdict"};
+const std::vector<std::string> kCleanMembers = {
+    "actions",   "dry_run",          "failure_reasons", "finished", "host",   "infected_files",
+    "remaining", "removal_failures", "schema_version",  "started",  "target", "threats",
+    "tool",      "unexamined",       "verdict",         "warnings"};
+
+// An entry of "plan" or "actions" as the document writes it.
+nlohmann::json step(const std::string& action, const std::string& role, const std::string& path,
+                    const std::string& result, const std::string& reason = "") {
+    nlohmann::json entry = {
+        {"action", action}, {"role", role}, {"path", path}, {"result", result}, {"reason", reason}};
+    if (action == "repair") entry["key"] = "LSEnvironment";
+    return entry;
+}
 
 class CleanCommandTest : public ::testing::Test {
   protected:
@@ -35,6 +46,20 @@ class CleanCommandTest : public ::testing::Test {
         volume.addSafariInjection();
         volume.addLaunchdConf();
         volume.addLaunchServicesCache();
+    }
+    // What a removal of infect() does, in its order.
+    nlohmann::json expectedSteps(const std::string& result) const {
+        return {
+            step("delete", "program", volume.host("/Library/Application Support/google/startp"),
+                 result),
+            step("delete", "service list",
+                 alice + "/Library/LaunchAgents/www.google.com.tstart.plist", result),
+            step("repair", "repaired list",
+                 volume.host("/Applications/Safari.app/Contents/Info.plist"), result),
+            step("delete", "injected library", volume.host("/Users/Shared/lib.dylib"), result),
+            step("delete", "launchd configuration", volume.host("/etc/launchd.conf"), result),
+            step("sweep", "Launch Services caches", volume.host("/var/folders"), result),
+        };
     }
     void expectRemoved() const {
         EXPECT_FALSE(volume.exists("~alice/Library/LaunchAgents/www.google.com.tstart.plist"));
@@ -66,20 +91,42 @@ TEST_F(CleanCommandTest, JsonRemovesEverythingAndReportsNothingRemains) {
     EXPECT_EQ(document["removal_failures"], nlohmann::json::array());
     EXPECT_EQ(document["remaining"], nlohmann::json::object());
     EXPECT_EQ(document["dry_run"], false);
+    // The volume has no service manager, so no launchctl step is reported as taken.
+    EXPECT_EQ(document["actions"], expectedSteps("done"));
     EXPECT_EQ(occurrences(run.err, offlineNotice), 1u) << run.err;
     expectRemoved();
 }
 
-TEST_F(CleanCommandTest, HumanFormTellsWhatWasFoundAndThatNothingRemains) {
+TEST_F(CleanCommandTest, HumanFormTellsWhatWasDoneToWhichPathAndWhatToDoNext) {
     infect();
     ToolRun run = runTool(cleanAlice());
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(occurrences(run.out, offlineNotice), 1u) << run.out;
     EXPECT_NE(run.out.find("Found:\n  OSX/Flashback\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("Infected files: 5\n\nRemoval failures: none\nRemaining: nothing\n"
-                           "Verdict: clean\n"),
-              std::string::npos)
-        << run.out;
+    const std::string done =
+        "Infected files: 5\n\n"
+        "Done: 0 unloaded, 1 repaired, 4 deleted, 1 swept\n"
+        "  deleted  " +
+        volume.host("/Library/Application Support/google/startp") +
+        "  (program)\n"
+        "  deleted  " +
+        alice + "/Library/LaunchAgents/www.google.com.tstart.plist" +
+        "  (service list)\n"
+        "  repaired " +
+        volume.host("/Applications/Safari.app/Contents/Info.plist") +
+        "  (repaired list): removed LSEnvironment\n"
+        "  deleted  " +
+        volume.host("/Users/Shared/lib.dylib") +
+        "  (injected library)\n"
+        "  deleted  " +
+        volume.host("/etc/launchd.conf") +
+        "  (launchd configuration)\n"
+        "  swept    " +
+        volume.host("/var/folders") +
+        "  (Launch Services caches)\n\n"
+        "Removal failures: none\nRemaining: nothing\nVerdict: clean\n"
+        "Next: restart the Mac, so that nothing the trojans started stays in memory.\n";
+    EXPECT_TRUE(run.out.ends_with(done)) << run.out;
     expectRemoved();
 }
 
@@ -95,7 +142,11 @@ TEST_F(CleanCommandTest, CleanVolumeNeedsNothingRemoved) {
             EXPECT_EQ(document["threats"], nlohmann::json::object());
             EXPECT_EQ(document["infected_files"], 0);
         } else {
-            EXPECT_NE(run.out.find("Found: nothing\nInfected files: 0\n"), std::string::npos)
+            // Nothing was changed, so there is nothing to restart for.
+            EXPECT_TRUE(
+                run.out.ends_with("Found: nothing\nInfected files: 0\n\nDone: 0 unloaded, "
+                                  "0 repaired, 0 deleted, 0 swept\n\nRemoval failures: "
+                                  "none\nRemaining: nothing\nVerdict: clean\n"))
                 << run.out;
         }
     }
@@ -129,6 +180,9 @@ TEST_F(CleanCommandTest, DryRunShowsTheRemovalAndChangesNoByte) {
     ToolRun human = runTool(cleanAlice({"--dry-run"}));
     EXPECT_EQ(human.exitStatus, 1) << human.err;
     EXPECT_NE(human.out.find(plan), std::string::npos) << human.out;
+    EXPECT_TRUE(human.out.ends_with(
+        "Verdict: infected\nNext: run the same command without --dry-run to remove them.\n"))
+        << human.out;
     EXPECT_EQ(occurrences(human.out, offlineNotice), 1u) << human.out;
     EXPECT_EQ(treeFingerprint(volume.tree().path()), before);
 
@@ -140,7 +194,9 @@ TEST_F(CleanCommandTest, DryRunShowsTheRemovalAndChangesNoByte) {
     EXPECT_EQ(document["verdict"], "infected");
     EXPECT_EQ(document["remaining"], document["threats"]);
     EXPECT_EQ(document["removal_failures"], nlohmann::json::array());
-    // The plan is for people: it goes beside the document.
+    EXPECT_EQ(document["plan"], expectedSteps("planned"));
+    EXPECT_FALSE(document.contains("actions"));
+    // People read the plan beside the document.
     EXPECT_NE(json.err.find(plan), std::string::npos) << json.err;
     EXPECT_EQ(treeFingerprint(volume.tree().path()), before);
 }
@@ -201,6 +257,11 @@ TEST(CleanFailureTest, FailuresAndWhatRemainsAreReported) {
                       Threats({{"OSX/Flashback", {program, daemon, library}}}));
             EXPECT_EQ(document["failure_reasons"][library],
                       "a file of the operating system is never deleted");
+            nlohmann::json failed = step("delete", "injected library", library, "failed",
+                                         "a file of the operating system is never deleted");
+            EXPECT_NE(std::find(document["actions"].begin(), document["actions"].end(), failed),
+                      document["actions"].end())
+                << document["actions"].dump(2);
         } else {
             EXPECT_NE(
                 run.out.find("Removal failures:\n  " + library +
@@ -210,6 +271,30 @@ TEST(CleanFailureTest, FailuresAndWhatRemainsAreReported) {
                 std::string::npos)
                 << run.out;
             EXPECT_NE(run.out.find("Verdict: infected\n"), std::string::npos) << run.out;
+            EXPECT_NE(run.out.find("Done: 0 unloaded, 1 repaired, 1 deleted, 1 swept, 2 failed\n"),
+                      std::string::npos)
+                << run.out;
+            EXPECT_NE(run.out.find("  failed to delete " + library +
+                                   "  (injected library): a file of the operating system is "
+                                   "never deleted\n"),
+                      std::string::npos)
+                << run.out;
         }
     }
+}
+
+TEST(CleanFailureTest, APlanMarksTheStepsItWouldWithhold) {
+    FixtureVolume volume;
+    addStubbornInfection(volume);
+    const std::string library = volume.host("/usr/lib/libinject.dylib");
+    ToolRun run = runTool(
+        {"clean", "--root", volume.root(), "--home", volume.home("alice"), "--dry-run", "--json"});
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    nlohmann::json document = parseDocument(run.out);
+    ASSERT_FALSE(document.is_discarded()) << run.out;
+    nlohmann::json withheld = step("delete", "injected library", library, "withheld",
+                                   "a file of the operating system is never deleted");
+    const nlohmann::json& plan = document["plan"];
+    EXPECT_NE(std::find(plan.begin(), plan.end(), withheld), plan.end()) << plan.dump(2);
+    EXPECT_NE(plan.front()["result"], "withheld") << plan.dump(2);
 }

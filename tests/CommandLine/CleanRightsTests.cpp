@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FixtureVolume.h"
+#include "JsonDocument.h"
 #include "ToolRunner.h"
 #include "TreeFingerprint.h"
 
@@ -54,6 +55,12 @@ TEST_F(CleanRightsTest, ReadOnlyVolumeIsRefused) {
                            " is on a volume mounted read-only; nothing was changed\n");
     EXPECT_EQ(run.out, "");
 
+    // A script that reads the document learns why, too.
+    ToolRun json = runTool(clean({"--json"}), readOnly);
+    EXPECT_EQ(json.exitStatus, 2);
+    EXPECT_EQ(parseDocument(json.out)["error"],
+              volume.root() + " is on a volume mounted read-only; nothing was changed");
+
     // A dry run changes nothing, so a read-only volume is fine for it.
     ToolRun dryRun = runTool(clean({"--dry-run"}), readOnly);
     EXPECT_EQ(dryRun.exitStatus, 1) << dryRun.err;
@@ -69,7 +76,7 @@ TEST_F(CleanRightsTest, UserWithoutWriteRightsIsRefusedAndNothingChanges) {
     const std::string before = treeFingerprint(volume.tree().path());
     RunOptions asNobody{.user = nobody()};
 
-    ToolRun run = runTool(clean(), asNobody);
+    ToolRun run = runTool(clean({"--verbose"}), asNobody);
     if (setupFailed(run)) GTEST_SKIP() << "cannot run the tool as nobody here: " << run.err;
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_NE(run.err.find("dezizavure: no rights to change " + volume.root()), std::string::npos)

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "JsonDocument.h"
 #include "TempTree.h"
 #include "ToolRunner.h"
 
@@ -28,7 +29,10 @@ TEST(FactsCommandTest, ReportsEveryFactInBothForms) {
     FactsMachine machine;
     ToolRun json = runTool({"facts", "--json", "--facts-root", machine.tree.path()});
     ASSERT_EQ(json.exitStatus, 0) << json.err;
-    auto document = nlohmann::json::parse(json.out);
+    auto document = parseDocument(json.out);
+    for (const char* envelopeMember : {"schema_version", "tool", "started", "finished", "host"}) {
+        document.erase(envelopeMember);
+    }
     EXPECT_EQ(document, nlohmann::json::parse(R"({
         "boot_time": {"iso8601": "2012-04-01T00:00:00Z", "seconds": 1333238400},
         "serial_number": "C02GK1ABDV7M", "model": "MacBookPro8,1", "system_version": "10.7.3"})"));
@@ -44,14 +48,14 @@ TEST(FactsCommandTest, ReportsEveryFactInBothForms) {
 
 TEST(FactsCommandTest, MissingFactsAreAbsentNotErrors) {
     TestSupport::TempTree empty;
-    ToolRun json = runTool({"facts", "--json", "--facts-root", empty.path()});
+    ToolRun json = runTool({"facts", "--json", "--verbose", "--facts-root", empty.path()});
     EXPECT_EQ(json.exitStatus, 0);
-    auto document = nlohmann::json::parse(json.out);
+    auto document = parseDocument(json.out);
     EXPECT_TRUE(document["boot_time"].is_null());
     EXPECT_TRUE(document["serial_number"].is_null());
     EXPECT_TRUE(document["model"].is_null());
     EXPECT_EQ(document["system_version"], "0.0.0");
-    // Why a fact is missing is the log's business, on standard error.
+    // Why a fact is missing is the log's business, on standard error when asked for.
     EXPECT_NE(json.err.find("get platform expert device sevice fail"), std::string::npos);
 
     ToolRun human = runTool({"facts", "--facts-root", empty.path()});
@@ -62,6 +66,9 @@ TEST(FactsCommandTest, UnknownOptionIsAUsageError) {
     ToolRun run = runTool({"facts", "--root", "/"});
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("unknown option --root\nTry 'dezizavure facts --help'."),
+              std::string::npos)
+        << run.err;
 }
 
 // The facts come from files; what they hold must not reach the terminal as control sequences,
@@ -82,7 +89,7 @@ TEST(FactsCommandTest, ControlCharactersInFactsAreEscapedForTheTerminal) {
 
     ToolRun json = runTool({"facts", "--json", "--facts-root", machine.tree.path()});
     ASSERT_EQ(json.exitStatus, 0) << json.err;
-    EXPECT_EQ(nlohmann::json::parse(json.out)["serial_number"], "C02\x1b[2J\xc2\x9bX");
+    EXPECT_EQ(parseDocument(json.out)["serial_number"], "C02\x1b[2J\xc2\x9bX");
 }
 
 TEST(FactsCommandTest, BootTimesAfterTheNanosecondRangeKeepTheirDate) {
@@ -91,12 +98,12 @@ TEST(FactsCommandTest, BootTimesAfterTheNanosecondRangeKeepTheirDate) {
     ToolRun json = runTool({"facts", "--json", "--facts-root", machine.tree.path()});
     ASSERT_EQ(json.exitStatus, 0) << json.err;
     EXPECT_EQ(
-        nlohmann::json::parse(json.out)["boot_time"],
+        parseDocument(json.out)["boot_time"],
         nlohmann::json::parse(R"({"iso8601": "2286-11-20T17:46:40Z", "seconds": 10000000000})"));
 
     machine.tree.write("proc/stat", "btime 9223372036854775807\n");
-    json = runTool({"facts", "--json", "--facts-root", machine.tree.path()});
-    EXPECT_TRUE(nlohmann::json::parse(json.out)["boot_time"].is_null());
+    json = runTool({"facts", "--json", "--verbose", "--facts-root", machine.tree.path()});
+    EXPECT_TRUE(parseDocument(json.out)["boot_time"].is_null());
     EXPECT_NE(json.err.find("boot time out of range"), std::string::npos) << json.err;
 }
 
@@ -104,7 +111,7 @@ TEST(FactsCommandTest, ANamedPipeInPlaceOfAFactDoesNotStallTheCommand) {
     FactsMachine machine;
     std::filesystem::remove(machine.tree / "proc/stat");
     ASSERT_EQ(::mkfifo((machine.tree / "proc/stat").c_str(), 0644), 0);
-    ToolRun human = runTool({"facts", "--facts-root", machine.tree.path()});
+    ToolRun human = runTool({"facts", "--verbose", "--facts-root", machine.tree.path()});
     EXPECT_EQ(human.exitStatus, 0);
     EXPECT_NE(human.out.find("Boot time:       absent\n"), std::string::npos) << human.out;
     EXPECT_NE(human.err.find("is a named pipe, not read"), std::string::npos) << human.err;

@@ -34,3 +34,52 @@ TEST(HumanReportTest, RemovalPlanOfTheRunningSystemNamesTheLaunchctlCommands) {
         "  delete /Users/alice/.jupdate\n"
         "  delete /Users/alice/Library/LaunchAgents/com.java.update.plist\n");
 }
+
+// The running system's clean unsets the variable and unloads services, which no fixture volume
+// shows: the Done block counts each kind and names each path's role.
+TEST(HumanReportTest, DoneBlockOfTheRunningSystemCountsEveryKindOfStep) {
+    using Action = RemovalStep::Action;
+    using Role = RemovalStep::Role;
+    using Outcome = RemovalStep::Outcome;
+    const std::string agent = "/Users/alice/Library/LaunchAgents/com.java.update.plist";
+    CommandLine::CleanReport report;
+    report.target = {"/", {"/Users/alice"}};
+    report.launchctlProgram = "/bin/launchctl";
+    report.found.threats = {{"OSX/Flashback", {agent, "/Users/alice/.jupdate"}}};
+    report.steps = {
+        {Action::kUnsetenv,
+         Role::kInjectedVariable,
+         "DYLD_INSERT_LIBRARIES",
+         {},
+         Outcome::kDone,
+         {}},
+        {Action::kUnload, Role::kServiceList, agent, {}, Outcome::kDone, {}},
+        {Action::kDelete,
+         Role::kProgram,
+         "/Users/alice/.jupdate",
+         {},
+         Outcome::kFailed,
+         "Permission denied"},
+        {Action::kDelete, Role::kServiceList, agent, {}, Outcome::kDone, {}},
+    };
+    report.removalFailures = {"/Users/alice/.jupdate"};
+
+    std::ostringstream out;
+    CommandLine::HumanReport::writeClean(out, report);
+    EXPECT_NE(out.str().find("Done: 1 variable unset, 1 unloaded, 0 repaired, 1 deleted, 0 swept, "
+                             "1 failed\n"
+                             "  unset    DYLD_INSERT_LIBRARIES  (injected variable)\n"
+                             "  unloaded " +
+                             agent +
+                             "  (service list)\n"
+                             "  failed to delete /Users/alice/.jupdate  (program): Permission "
+                             "denied\n"
+                             "  deleted  " +
+                             agent + "  (service list)\n\n"),
+              std::string::npos)
+        << out.str();
+    EXPECT_TRUE(out.str().ends_with(
+        "Verdict: infected\n"
+        "Next: restart the Mac, so that nothing the trojans started stays in memory.\n"))
+        << out.str();
+}

@@ -4,15 +4,20 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "SchemaCheck.h"
 
 namespace CliTest {
 
 using Threats = std::map<std::string, std::vector<std::string>>;
 
 // The whole of a run's standard output parsed as one JSON document; discarded (is_discarded())
-// when it is not exactly one document.
+// when it is not exactly one document. Every document is also checked against the published
+// schema: a test that reads a document holds the tool to its contract.
 inline nlohmann::json parseDocument(const std::string& out) {
+    EXPECT_EQ(schemaProblems(out), "") << out;
     return nlohmann::json::parse(out, nullptr, /*allow_exceptions=*/false);
 }
 

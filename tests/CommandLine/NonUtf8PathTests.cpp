@@ -46,6 +46,7 @@ TEST(NonUtf8PathTest, StrayBytesTravelAsSurrogateEscapesAndComeBackExactly) {
     ToolRun run = runTool({"scan", "--root", volume.root(), "--all-users", "--json"});
     EXPECT_EQ(run.exitStatus, 1) << run.err;
     EXPECT_NE(run.out.find("com.\\udcff.plist"), std::string::npos) << run.out;
+    EXPECT_EQ(schemaProblems(run.out), "");
     // Valid UTF-8 stays as it is, unescaped.
     EXPECT_NE(run.out.find("/Users/zo\xc3\xab/"), std::string::npos) << run.out;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "FixtureVolume.h"
@@ -12,8 +14,9 @@ using Paths = std::vector<std::string>;
 namespace {
 
 // In name order, as the parsed document lists them.
-const std::vector<std::string> kScanMembers = {"infected_files", "target", "threats", "unexamined",
-                                               "verdict"};
+const std::vector<std::string> kScanMembers = {
+    "finished", "host", "infected_files", "schema_version", "started", "target",
+    "threats",  "tool", "unexamined",     "verdict",        "warnings"};
 
 class ScanCommandTest : public ::testing::Test {
   protected:
@@ -60,6 +63,7 @@ TEST_F(ScanCommandTest, CleanVolumeIsReportedCleanInBothForms) {
     EXPECT_EQ(document["verdict"], "clean");
     EXPECT_EQ(document["threats"], nlohmann::json::object());
     EXPECT_EQ(document["infected_files"], 0);
+    EXPECT_EQ(document["warnings"], nlohmann::json::array());
 }
 
 TEST_F(ScanCommandTest, InfectedVolumeListsEachThreatWithPathsAndSizes) {
@@ -87,7 +91,9 @@ TEST_F(ScanCommandTest, InfectedVolumeListsEachThreatWithPathsAndSizes) {
     EXPECT_NE(run.out.find("  " + volume.host("/Library/.bundle") + "  (2.0 KB)\n"),
               std::string::npos)
         << run.out;
-    EXPECT_NE(run.out.find("\nInfected files: 7\nVerdict: infected\n"), std::string::npos)
+    EXPECT_TRUE(
+        run.out.ends_with("\nInfected files: 7\nVerdict: infected\n"
+                          "Next: run 'dezizavure clean' on the same target to remove them.\n"))
         << run.out;
 }
 
@@ -101,8 +107,7 @@ TEST_F(ScanCommandTest, JsonCarriesTheThreatsAndNothingElseGoesToStandardOutput)
     EXPECT_EQ(document["verdict"], "infected");
     EXPECT_EQ(threatsOf(document["threats"]), expectedThreats());
     EXPECT_EQ(document["infected_files"], 5);
-    // The engine's log lines go beside the document.
-    EXPECT_NE(run.err.find("[RoZize] detect OSX/Olyx.A"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "");
 }
 
 TEST_F(ScanCommandTest, AllUsersMergesTheHomesAndListsEachPathOnce) {
@@ -152,4 +157,25 @@ TEST_F(ScanCommandTest, PathsWithQuotesBackslashesAndNewlinesSurviveJson) {
         threatsOf(document["threats"]),
         Threats({{"OSX/Flashback",
                   {volume.host("/Library/.odd"), alice + "/Library/LaunchAgents/" + oddName}}}));
+}
+
+TEST_F(ScanCommandTest, APlaceThatCouldNotBeExaminedMakesTheScanIncomplete) {
+    const std::string agent = alice + "/Library/LaunchAgents/com.apple.DockActions.plist";
+    std::filesystem::create_directories(std::filesystem::path(agent).parent_path());
+    ASSERT_EQ(::mkfifo(agent.c_str(), 0644), 0);
+
+    ToolRun human = scanAlice(false);
+    EXPECT_EQ(human.exitStatus, 2) << human.err;
+    EXPECT_TRUE(human.out.ends_with(
+        "Warning: these places could not be examined; run as root to look everywhere:\n  " + agent +
+        ": not a regular file\nVerdict: incomplete (nothing found, but not every place could be "
+        "examined)\nNext: run as root to examine every place.\n"))
+        << human.out;
+
+    ToolRun json = scanAlice(true);
+    EXPECT_EQ(json.exitStatus, 2) << json.err;
+    nlohmann::json document = parseDocument(json.out);
+    EXPECT_EQ(document["verdict"], "incomplete");
+    EXPECT_EQ(document["unexamined"],
+              nlohmann::json({{{"path", agent}, {"reason", "not a regular file"}}}));
 }

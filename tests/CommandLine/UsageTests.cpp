@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 
 #include "FixtureVolume.h"
+#include "JsonDocument.h"
 #include "ShortVersion.h"
 #include "ToolRunner.h"
 
@@ -18,29 +22,77 @@ struct UsageCase {
 };
 
 void expectRun(const UsageCase& usage) {
+    SCOPED_TRACE(usage.expectedErr);
     ToolRun run = runTool(usage.arguments);
     std::string call;
     for (const auto& argument : usage.arguments) call += argument + " ";
     EXPECT_EQ(run.exitStatus, usage.exitStatus) << call << "\n" << run.out << run.err;
     EXPECT_NE(run.out.find(usage.expectedOut), std::string::npos) << call << "\n" << run.out;
     EXPECT_NE(run.err.find(usage.expectedErr), std::string::npos) << call << "\n" << run.err;
-    if (usage.exitStatus == 2) {
+    bool json = std::find(usage.arguments.begin(), usage.arguments.end(), "--json") !=
+                usage.arguments.end();
+    if (usage.exitStatus == 2 && !json) {
         EXPECT_EQ(run.out, "") << call;
     }
 }
 
 }  // namespace
 
-TEST(UsageTest, HelpAndVersion) {
-    const std::vector<UsageCase> cases = {
-        {{"--version"}, 0, std::string(Platform::kShortVersion) + "\n", ""},
-        {{"--help"}, 0, "  scan ", ""},
-        {{"--help"}, 0, "  clean ", ""},
-        {{"scan", "--help"}, 0, "--all-users", ""},
-        {{"clean", "--help"}, 0, "--dry-run", ""},
-    };
-    for (const auto& usage : cases) expectRun(usage);
-    EXPECT_EQ(runTool({"--version"}).out, std::string(Platform::kShortVersion) + "\n");
+static const std::vector<std::string> kCommands = {"scan", "clean", "facts", "check-update"};
+
+TEST(UsageTest, HelpAndVersionOnEveryCommandInBothSpellings) {
+    const std::string versionLine = "dezizavure " + std::string(Platform::kShortVersion) + "\n";
+    for (const std::string& version : {"--version", "-V"}) {
+        EXPECT_EQ(runTool({version}).out, versionLine);
+        for (const auto& command : kCommands) {
+            ToolRun run = runTool({command, version});
+            EXPECT_EQ(run.exitStatus, 0) << command << run.err;
+            EXPECT_EQ(run.out, versionLine) << command;
+        }
+    }
+    for (const std::string& help : {"--help", "-h"}) {
+        EXPECT_NE(runTool({help}).out.find("  check-update  compare"), std::string::npos);
+        for (const auto& command : kCommands) {
+            ToolRun run = runTool({command, help});
+            EXPECT_EQ(run.exitStatus, 0) << command << run.err;
+            EXPECT_TRUE(run.out.starts_with("Usage: dezizavure " + command)) << run.out;
+            EXPECT_NE(run.out.find("  -V, --version"), std::string::npos) << run.out;
+        }
+    }
+    EXPECT_NE(runTool({"clean", "-h"}).out.find("--dry-run"), std::string::npos);
+}
+
+// The rows of a listing start at two spaces; every text, and every further line of a text, starts
+// in one column, at least two spaces after the longest name.
+static void expectTwoColumns(const std::string& help) {
+    std::istringstream lines(help);
+    std::string line;
+    std::optional<std::size_t> textColumn;
+    while (std::getline(lines, line)) {
+        if (!line.starts_with("  ")) {
+            textColumn.reset();  // a new listing may have a column of its own
+            continue;
+        }
+        std::size_t indent = line.find_first_not_of(' ');
+        if (textColumn && indent == *textColumn) continue;  // a further line of a text
+        std::size_t gap = line.find("  ", indent);
+        ASSERT_NE(gap, std::string::npos) << "the name runs into its text: " << line;
+        std::size_t column = line.find_first_not_of(' ', gap);
+        if (!textColumn) textColumn = column;
+        EXPECT_EQ(column, *textColumn) << line << "\n" << help;
+    }
+}
+
+TEST(UsageTest, HelpKeepsNamesAndTextsApartAndCallsAFolderAFolder) {
+    std::vector<std::string> helps = {runTool({"--help"}).out};
+    for (const auto& command : kCommands) helps.push_back(runTool({command, "--help"}).out);
+    for (const auto& help : helps) {
+        expectTwoColumns(help);
+        EXPECT_EQ(help.find("DIR"), std::string::npos) << help;
+    }
+    EXPECT_NE(helps[1].find("  -q, --quiet"), std::string::npos) << helps[1];
+    EXPECT_NE(helps[1].find("      --root FOLDER  a mounted Mac volume"), std::string::npos)
+        << helps[1];
 }
 
 TEST(UsageTest, MistakesInTheCallAreUsageErrors) {
@@ -51,12 +103,15 @@ TEST(UsageTest, MistakesInTheCallAreUsageErrors) {
         {{"scan", "--bogus"}, 2, "", "unknown option --bogus\nTry 'dezizavure scan --help'."},
         {{"scan", "-r"}, 2, "", "unknown option -r"},
         {{"scan", "--dry-run"}, 2, "", "unknown option --dry-run"},
-        {{"scan", "--root"}, 2, "", "--root needs a DIR"},
-        {{"scan", "--root", "--json"}, 2, "", "--root needs a DIR"},
-        {{"scan", "--root="}, 2, "", "--root needs a DIR"},
+        {{"scan", "--root"}, 2, "", "--root needs a FOLDER"},
+        {{"scan", "--root", "--json"}, 2, "", "--root needs a FOLDER"},
+        {{"scan", "--root="}, 2, "", "--root needs a FOLDER"},
         {{"scan", "--root", "/a", "--root", "/b"}, 2, "", "--root is given more than once"},
         {{"scan", "--json=yes"}, 2, "", "--json takes no value"},
         {{"clean", "leftover"}, 2, "", "unexpected argument leftover"},
+        {{"scan", "--", "--root", "/x"}, 2, "", "unexpected argument --root\n"},
+        {{"scan", "-q", "-v"}, 2, "", "--quiet and --verbose exclude each other"},
+        {{"scan", "-x"}, 2, "", "unknown option -x"},
         {{"clean", "--all-users", "--home", "/x"},
          2,
          "",
@@ -79,7 +134,7 @@ TEST(UsageTest, MissingOrWrongFoldersAreErrors) {
          2,
          "",
          "root folder " + file + " is not a folder"},
-        {{"scan", "--root", root}, 2, "", "a root other than / needs --home DIR or --all-users"},
+        {{"scan", "--root", root}, 2, "", "a root other than / needs --home FOLDER or --all-users"},
         {{"clean", "--root", root, "--home", root + "/Users/bob"},
          2,
          "",
@@ -102,4 +157,34 @@ TEST(UsageTest, RelativeFoldersAreReportedAsAbsolutePaths) {
     EXPECT_NE(run.out.find("Target: root " + volume.root() + "\n  home " + alice + "\n"),
               std::string::npos)
         << run.out;
+}
+
+// A caller that parses standard output gets one document whatever went wrong.
+TEST(UsageTest, AnErrorOfAJsonRunIsStillOneDocument) {
+    FixtureVolume volume;
+    const std::string alice = volume.home("alice");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"frobnicate", "--json"}, "unknown command frobnicate"},
+        {{"scan", "--bogus", "--json"}, "unknown option --bogus"},
+        {{"scan", "--json", "--root"}, "--root needs a FOLDER"},
+        {{"clean", "--json", "--all-users", "--home", alice},
+         "--home and --all-users exclude each other"},
+        {{"scan", "--json", "--root", volume.root() + "/missing", "--home", alice},
+         "root folder " + volume.root() + "/missing does not exist"},
+        {{"facts", "--json", "--facts-root"}, "--facts-root needs a FOLDER"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        SCOPED_TRACE(message);
+        ToolRun run = runTool(arguments);
+        EXPECT_EQ(run.exitStatus, 2);
+        nlohmann::json document = parseDocument(run.out);
+        ASSERT_FALSE(document.is_discarded()) << run.out;
+        EXPECT_EQ(document["verdict"], "error");
+        EXPECT_EQ(document["error"], message);
+        EXPECT_TRUE(run.err.starts_with("dezizavure: " + message + "\n")) << run.err;
+    }
+    // After "--" nothing is an option, --json included.
+    ToolRun operand = runTool({"scan", "--", "--json"});
+    EXPECT_EQ(operand.exitStatus, 2);
+    EXPECT_EQ(operand.out, "");
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace CommandLine {
+
+// One row of a help listing: what is typed ("-h, --help") and what it does.
+struct HelpRow {
+    std::string term;
+    std::string text;  // may hold line breaks; each further line starts under the first
+};
+
+// Writes the rows in two columns. The text column starts two spaces after the longest term, so a
+// long command or option name can never run into its text.
+void writeHelpRows(std::ostream& out, std::span<const HelpRow> rows);
+
+}  // namespace CommandLine

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "CommandLine/ResolvedTarget.h"
+
+// What looks wrong about a target without making a scan impossible: a scan of the wrong folder
+// says "clean" as readily as a scan of a clean Mac, so the user is told.
+namespace CommandLine::TargetWarnings {
+
+// A root with none of Users, Library and System, and each home that lies outside the root.
+std::vector<std::string> about(const ResolvedTarget& target);
+
+}  // namespace CommandLine::TargetWarnings

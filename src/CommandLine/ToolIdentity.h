@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ShortVersion.h"
+
+namespace CommandLine {
+
+inline constexpr std::string_view kToolName = "dezizavure";
+
+// What --version prints, in the form other tools use: "dezizavure 1.0.0".
+inline std::string versionLine() {
+    return std::string(kToolName) + " " + std::string(Platform::kShortVersion);
+}
+
+}  // namespace CommandLine

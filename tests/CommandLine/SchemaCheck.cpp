@@ -1,0 +1,32 @@
+#include "SchemaCheck.h"
+
+#include "TempTree.h"
+#include "ToolRunner.h"
+
+namespace CliTest {
+namespace {
+
+constexpr const char* kValidate = R"(
+import json, sys
+from jsonschema import Draft202012Validator
+with open(sys.argv[1]) as f:
+    schema = json.load(f)
+Draft202012Validator.check_schema(schema)
+with open(sys.argv[2], 'rb') as f:
+    document = json.loads(f.read().decode('utf-8'))
+for error in Draft202012Validator(schema).iter_errors(document):
+    print('/'.join(str(part) for part in error.absolute_path) + ': ' + error.message)
+)";
+
+}  // namespace
+
+std::string schemaProblems(const std::string& documentText) {
+    TestSupport::TempTree scratch;
+    std::string documentPath = scratch.write("document.json", documentText);
+    ToolRun check =
+        runProgram(DEZI_SCHEMA_PYTHON, {"-c", kValidate, DEZI_REPORT_SCHEMA, documentPath});
+    if (check.exitStatus != 0) return "the schema check did not run: " + check.err;
+    return check.out;
+}
+
+}  // namespace CliTest
