@@ -9,6 +9,7 @@ using Platform::PropertyList;
 KuAgentTrojan::KuAgentTrojan(const Platform::TargetVolume& volume,
                              const Platform::LaunchctlRunner& launchctl)
     : KuDetector(volume, launchctl) {
+    serviceRole = RemovalStep::Role::kAgentList;
     initTrojanDefs();
 }
 

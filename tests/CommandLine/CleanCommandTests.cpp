@@ -52,7 +52,7 @@ class CleanCommandTest : public ::testing::Test {
         return {
             step("delete", "program", volume.host("/Library/Application Support/google/startp"),
                  result),
-            step("delete", "service list",
+            step("delete", "agent list",
                  alice + "/Library/LaunchAgents/www.google.com.tstart.plist", result),
             step("repair", "repaired list",
                  volume.host("/Applications/Safari.app/Contents/Info.plist"), result),
@@ -111,7 +111,7 @@ TEST_F(CleanCommandTest, HumanFormTellsWhatWasDoneToWhichPathAndWhatToDoNext) {
         "  (program)\n"
         "  deleted  " +
         alice + "/Library/LaunchAgents/www.google.com.tstart.plist" +
-        "  (service list)\n"
+        "  (agent list)\n"
         "  repaired " +
         volume.host("/Applications/Safari.app/Contents/Info.plist") +
         "  (repaired list): removed LSEnvironment\n"

@@ -144,6 +144,10 @@ TEST_F(AgentTrojanTest, ProgramThatCannotBeDeletedIsLoggedAndReported) {
     EXPECT_EQ(log.lines(), (Paths{"[RoZize] remove error - " + host("/Library/launched"),
                                   "[RoZize] unload - " + plist}));
     EXPECT_TRUE(exists("~/Library/LaunchAgents/com.apple.FolderActionsxl.plist"));
+    const RemovalPlan& steps = detector.lastRemovalSteps();
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back().role, RemovalStep::Role::kAgentList);
+    EXPECT_EQ(steps.back().outcome, RemovalStep::Outcome::kFailed);
 }
 
 }  // namespace
