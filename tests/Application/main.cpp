@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 int main(int argc, char** argv) {
-    // Windows are real widgets, drawn without a display; pictures of them are saved.
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("LANGUAGE", "en", 1);
-    QApplication application(argc, argv);
-    QApplication::setApplicationName("DeziZavure");
-    QApplication::setApplicationVersion("1.2");
-    QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests needs no window system; CTest lists them where none may be set up.
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    QApplication application(argc, argv);
+    // One style everywhere, so saved pictures look alike on every machine.
+    QApplication::setStyle(QStringLiteral("Fusion"));
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,8 @@
+#pragma once
+
+class QObject;
+
+// Finishes loading a window layout built by a Designer form: calls awakeFromNib() on the root and
+// on every object below it that declares one (as Q_INVOKABLE), parents before their children.
+// Objects a call adds are not visited.
+void kuAwakeFromNib(QObject* root);

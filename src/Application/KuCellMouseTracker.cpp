@@ -1,0 +1,151 @@
+#include "KuCellMouseTracker.h"
+
+#include "KuImageTextCellDelegate.h"
+#include "KuMouseInRect.h"
+
+#include <QAbstractItemView>
+#include <QMouseEvent>
+
+KuCellMouseTracker::KuCellMouseTracker(QAbstractItemView& view,
+                                       const KuImageTextCellDelegate& delegate)
+    : view_(view), delegate_(delegate) {
+    // Moves without a button held are needed for hover and the cursor.
+    view.viewport()->setMouseTracking(true);
+    view.viewport()->installEventFilter(this);
+}
+
+const KuImageTextCell* KuCellMouseTracker::pressedCell(const QModelIndex& index) const {
+    return press_ && press_->index == index ? &press_->cell : nullptr;
+}
+
+bool KuCellMouseTracker::isHovered(const QModelIndex& index) const {
+    return hovered_.isValid() && hovered_ == index;
+}
+
+bool KuCellMouseTracker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != view_.viewport()) return false;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton) break;
+            if (event->type() == QEvent::MouseButtonPress) {
+                mousePressed(mouse->position());
+            } else {
+                mouseReleased(mouse->position());
+            }
+            break;
+        }
+        case QEvent::MouseMove:
+            mouseMoved(static_cast<QMouseEvent*>(event)->position());
+            break;
+        case QEvent::Leave:
+            pointerLeft();
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+bool KuCellMouseTracker::servesIndex(const QModelIndex& index) const {
+    return index.isValid() && view_.itemDelegateForIndex(index) == &delegate_;
+}
+
+QRectF KuCellMouseTracker::visibleRect() const { return view_.viewport()->rect(); }
+
+void KuCellMouseTracker::mousePressed(const QPointF& position) {
+    press_.reset();
+    const QModelIndex index = view_.indexAt(position.toPoint());
+    if (!servesIndex(index)) return;
+    KuImageTextCell cell = delegate_.preparedCell(index);
+    const QRectF frame = view_.visualRect(index);
+    if (!(cell.hitTestForPoint(position, frame, true) & KuImageTextCell::kHitTrackableArea)) return;
+    const std::optional<QRectF> square = cell.beginTrackingMouse(frame, &view_);
+    if (!square) return;
+    press_ = Press{index, cell, frame, *square};
+    if (press_->cell.trackMouseAt(position, *square)) redraw(index, frame);
+}
+
+void KuCellMouseTracker::mouseMoved(const QPointF& position) {
+    // Hover and cursor keep working while a press is tracked.
+    if (press_ && press_->cell.trackMouseAt(position, press_->ejectSquare)) {
+        redraw(press_->index, press_->frame);
+    }
+    followHover(position);
+    followCursor(position);
+}
+
+void KuCellMouseTracker::mouseReleased(const QPointF& position) {
+    if (!press_) {
+        // A release with no press seen first: nothing was armed, so the click completes only if
+        // the row's cell already was.
+        const QModelIndex index = view_.indexAt(position.toPoint());
+        if (!servesIndex(index)) return;
+        KuImageTextCell cell = delegate_.preparedCell(index);
+        const QRectF frame = view_.visualRect(index);
+        if (!(cell.hitTestForPoint(position, frame, true) & KuImageTextCell::kHitTrackableArea)) {
+            return;
+        }
+        if (cell.beginTrackingMouse(frame, &view_) && cell.endTrackingMouse()) {
+            redraw(index, frame);
+        }
+        return;
+    }
+    Press finished = std::move(*press_);
+    press_.reset();
+    // The action may change the model; the row is redrawn from the cell that tracked it.
+    if (finished.cell.endTrackingMouse()) redraw(finished.index, finished.frame);
+}
+
+void KuCellMouseTracker::pointerLeft() {
+    if (hovered_.isValid()) {
+        const QModelIndex was = hovered_;
+        hovered_ = QPersistentModelIndex();
+        redraw(was, view_.visualRect(was));
+    }
+    if (handCursorShown_) {
+        view_.viewport()->unsetCursor();
+        handCursorShown_ = false;
+    }
+}
+
+void KuCellMouseTracker::followHover(const QPointF& position) {
+    QPersistentModelIndex now;
+    const QModelIndex index = view_.indexAt(position.toPoint());
+    if (servesIndex(index)) {
+        const QRectF area = delegate_.preparedCell(index).trackingAreaForView(
+            view_.visualRect(index), visibleRect());
+        if (kuMouseInRect(position, area, true)) now = index;
+    }
+    if (now == hovered_) return;
+    const QPersistentModelIndex was = hovered_;
+    hovered_ = now;
+    if (was.isValid()) redraw(was, view_.visualRect(was));
+    if (now.isValid()) redraw(now, view_.visualRect(now));
+}
+
+void KuCellMouseTracker::followCursor(const QPointF& position) {
+    bool overHand = false;
+    const QModelIndex index = view_.indexAt(position.toPoint());
+    if (servesIndex(index)) {
+        const QRectF area =
+            delegate_.preparedCell(index).cursorRectForView(view_.visualRect(index), visibleRect());
+        overHand = kuMouseInRect(position, area, true);
+    }
+    if (overHand == handCursorShown_) return;
+    handCursorShown_ = overHand;
+    if (overHand) {
+        view_.viewport()->setCursor(Qt::PointingHandCursor);
+    } else {
+        view_.viewport()->unsetCursor();
+    }
+}
+
+void KuCellMouseTracker::redraw(const QModelIndex& index, const QRectF& frame) const {
+    // The eject square may reach past a short row, so it is redrawn with the row.
+    QRectF dirty(0, frame.y(), view_.viewport()->width(), frame.height());
+    if (index.isValid())
+        dirty = dirty.united(delegate_.preparedCell(index).ejectButtonBound(frame));
+    view_.viewport()->update(dirty.toAlignedRect());
+}

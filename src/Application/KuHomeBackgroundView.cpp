@@ -1,0 +1,23 @@
+#include "KuHomeBackgroundView.h"
+
+#include <QPainter>
+
+KuHomeBackgroundView::KuHomeBackgroundView(QWidget* parent) : QWidget(parent) {}
+
+void KuHomeBackgroundView::awakeFromNib() { alphValue_ = 1.0f; }
+
+void KuHomeBackgroundView::drawRect(QPainter& painter) const {
+    const QRectF bounds = rect();
+    if (bounds.height() <= 0 || bgImage_.isNull()) return;
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setOpacity(static_cast<double>(alphValue_));
+    // Stretched in both directions: neither the aspect ratio is kept nor the picture tiled.
+    painter.drawImage(bounds, bgImage_);
+    painter.restore();
+}
+
+void KuHomeBackgroundView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    drawRect(painter);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// A view that shows a background picture stretched over its bounds at a given opacity and draws
+// nothing else, so without a picture it is see-through.
+class KuHomeBackgroundView : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QImage bgImage READ bgImage WRITE setBgImage)
+    Q_PROPERTY(float alphValue READ alphValue WRITE setAlphValue)
+
+  public:
+    explicit KuHomeBackgroundView(QWidget* parent = nullptr);
+
+    // Neither setter asks for a redraw; the picture changes at the next one.
+    const QImage& bgImage() const { return bgImage_; }
+    void setBgImage(const QImage& image) { bgImage_ = image; }
+    // 0 invisible, 1 opaque. A view made in code starts at 0; loading its layout makes it 1.
+    float alphValue() const { return alphValue_; }
+    void setAlphValue(float alpha) { alphValue_ = alpha; }
+
+    Q_INVOKABLE void awakeFromNib();
+    // Draws the picture over the bounds; nothing when the view has no height or no picture.
+    void drawRect(QPainter& painter) const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QImage bgImage_;
+    float alphValue_ = 0;
+};

@@ -1,0 +1,34 @@
+#include "KuThemeFrame.h"
+
+#include "KuTitleStrip.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+KuThemeFrame::KuThemeFrame(QWidget* parent)
+    : QWidget(parent),
+      layout_(new QVBoxLayout(this)),
+      titleStrip_(new KuTitleStrip(this)),
+      contentView_(new QWidget(this)) {
+    setObjectName(QStringLiteral("frameView"));
+    contentView_->setObjectName(QStringLiteral("contentView"));
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    layout_->addWidget(titleStrip_);
+    layout_->addWidget(contentView_, 1);
+}
+
+void KuThemeFrame::setContentView(QWidget* view) {
+    if (!view || view == contentView_) return;
+    QWidget* old = contentView_;
+    layout_->replaceWidget(old, view);
+    view->setParent(this);
+    view->show();
+    contentView_ = view;
+    delete old;
+}
+
+void KuThemeFrame::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(titleStrip_->geometry(), palette().color(QPalette::Window));
+}
