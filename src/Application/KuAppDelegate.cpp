@@ -19,10 +19,14 @@
 #include <QTreeView>
 
 #include "Helps/KuHelps.h"
+#include "KuAwakeFromNib.h"
+#include "KuBrenloCustomWindow.h"
+#include "KuHomeBackgroundView.h"
+#include "KuImageTextCell.h"
+#include "KuImageTextCellDelegate.h"
 #include "KuImages.h"
 #include "KuOutlineModel.h"
 #include "KuUserDesktop.h"
-#include "KuWidgetSeam.h"
 #include "ui_KuDetailWindow.h"
 #include "ui_KuFeedBackWindow.h"
 #include "ui_KuMainWindow.h"
@@ -70,11 +74,16 @@ void KuAppDelegate::loadLayout() {
     welcomeForm_ = std::make_unique<Ui::KuWelcomeWindow>();
     feedBackForm_ = std::make_unique<Ui::KuFeedBackWindow>();
     detailForm_ = std::make_unique<Ui::KuDetailWindow>();
-    mainWindowOwner_ = std::make_unique<QWidget>();
+    auto mainWindow = std::make_unique<KuBrenloCustomWindow>();
     welcomeWindowOwner_ = std::make_unique<QWidget>();
     feedBackWindowOwner_ = std::make_unique<QWidget>();
     detachedPanels_ = std::make_unique<QWidget>();
-    mainForm_->setupUi(mainWindowOwner_.get());
+    mainForm_->setupUi(mainWindow.get());
+    // The form's content view becomes the custom window's, below its title strip; the panels
+    // inside keep the places the form gives them.
+    mainForm_->contentView->setFixedSize(mainForm_->contentView->size());
+    mainWindow->setContentView(mainForm_->contentView);
+    mainWindowOwner_ = std::move(mainWindow);
     welcomeForm_->setupUi(welcomeWindowOwner_.get());
     feedBackForm_->setupUi(feedBackWindowOwner_.get());
     // The detail sheet belongs to the main window, so it opens over it.
@@ -132,6 +141,16 @@ void KuAppDelegate::createOutlineModels() {
     detailOutlineView->setModel(detailModel_);
     detailOutlineView->setColumnWidth(0, 340);
     detailOutlineView->setIconSize(QSize(KuTrojanItem::kIconSize, KuTrojanItem::kIconSize));
+
+    // File names are drawn by image-and-text cells; the display hook's image and inset reach
+    // each row's cell through the model.
+    auto* cells = new KuImageTextCellDelegate(detailOutlineView);
+    detailOutlineView->setItemDelegateForColumn(0, cells);
+    cells->setWillDisplayCell([](KuImageTextCell& cell, const QModelIndex& index) {
+        cell.setIsOffsetX(index.data(KuOutlineModel::kIsOffsetXRole).toBool());
+        QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+        cell.setImage(icon.isNull() ? QImage() : icon.pixmap(KuTrojanItem::kIconSize).toImage());
+    });
 }
 
 void KuAppDelegate::bindActions() {
@@ -166,9 +185,10 @@ void KuAppDelegate::bindActions() {
 }
 
 void KuAppDelegate::awakeFromNib() {
+    // The widgets of every form take their defaults first, as a loaded layout's do.
     for (QWidget* form :
          {window_, welcomeWindow_, feedBackWindow_, static_cast<QWidget*>(detailWindow_)}) {
-        KuWidgetSeam::awakeFromNib(form);
+        kuAwakeFromNib(form);
     }
     versionStatus_ = 0;
     deziZavure = settings_.makeCoordinator();
@@ -176,11 +196,11 @@ void KuAppDelegate::awakeFromNib() {
     showDetailButton->hide();
     trojanOutlineView->setSelectionMode(QAbstractItemView::NoSelection);
     attach(bottomStartView, bottomView);
-    window_->setAutoFillBackground(false);
+    // The window itself is see-through; its content view paints the picture.
+    window_->setAttribute(Qt::WA_TranslucentBackground);
     qreal ratio = window_->devicePixelRatioF();
-    KuWidgetSeam::setBgImage(mainForm_->contentView,
-                             KuImages::imageNamed("contentImage.png", ratio));
-    KuWidgetSeam::setBgImage(headView, KuImages::imageNamed("headImage.png", ratio));
+    mainForm_->contentView->setBgImage(KuImages::imageNamed("contentImage.png", ratio).toImage());
+    headView->setBgImage(KuImages::imageNamed("headImage.png", ratio).toImage());
     // The layout's own status picture, until the first scan replaces it.
     scanImageView->setPixmap(KuImages::imageNamed("scanStart.png", ratio));
     if (settings_.isPrivileged()) {

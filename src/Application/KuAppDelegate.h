@@ -28,6 +28,7 @@ class QTextEdit;
 class QTreeView;
 class QWidget;
 class KuDesktop;
+class KuHomeBackgroundView;
 class KuOutlineModel;
 class KuTableColumn;
 
@@ -166,7 +167,7 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     QWidget* scanEndBottomView1 = nullptr;
     QWidget* scanEndBottimView2 = nullptr;
     QWidget* alertTrojanView = nullptr;
-    QWidget* headView = nullptr;
+    KuHomeBackgroundView* headView = nullptr;
     QLineEdit* mailText = nullptr;
     QPlainTextEdit* detailText = nullptr;
     QLabel* emailErrorTextField = nullptr;
