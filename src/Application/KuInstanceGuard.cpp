@@ -2,6 +2,7 @@
 
 #include <QLocalSocket>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -15,6 +16,14 @@ KuInstanceGuard::KuInstanceGuard(QString name) : name_(std::move(name)) {
 }
 
 QString KuInstanceGuard::nameForThisUser() {
+    // The user's private runtime folder when there is one, so nobody else can take the name;
+    // otherwise a name of our user id in the shared folder for sockets.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat folder {};
+    if (!runtime.isEmpty() && ::stat(runtime.constData(), &folder) == 0 &&
+        S_ISDIR(folder.st_mode) && folder.st_uid == ::geteuid() && (folder.st_mode & 077) == 0) {
+        return QString::fromLocal8Bit(runtime) + "/dezizavure.socket";
+    }
     return QStringLiteral("dezizavure-%1").arg(::geteuid());
 }
 
