@@ -15,11 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "KuAppDelegate.h"
 #include "KuDesktop.h"
-#include "LaunchctlRecorder.h"
-#include "PlistText.h"
-#include "TempTree.h"
 
 // Records what the app asks of the user's desktop, and answers as told.
 class RecordingDesktop : public KuDesktop {
@@ -37,22 +35,16 @@ class RecordingDesktop : public KuDesktop {
     bool answer = true;
 };
 
-// The real controller over a fixture Mac volume ("mac", home "mac/Users/alice") with the
-// recording launchctl stand-in, under Qt's offscreen platform.
-class AppFixture : public ::testing::Test {
+// The real controller over the engine's fixture Mac volume with the recording launchctl
+// stand-in, under Qt's offscreen platform.
+class AppFixture : public EngineFixture {
   protected:
-    AppFixture()
-        : recorder(tree),
-          volume(tree.mkdir("mac"), tree.mkdir("mac/Users/alice")),
-          desktop(std::make_shared<RecordingDesktop>()) {}
+    AppFixture() : desktop(std::make_shared<RecordingDesktop>()) {}
 
     // Made on first use, so a test can change the settings first.
     KuAppDelegate& app() {
         if (!app_) {
-            settings.makeCoordinator = [this] {
-                return std::make_unique<KuDeziZavure>(
-                    volume, Platform::LaunchctlRunner(recorder.program()));
-            };
+            settings.makeCoordinator = [this] { return coordinator(); };
             settings.desktop = desktop;
             settings.terminate = [this] { ++terminations; };
             if (!settings.isPrivileged) settings.isPrivileged = [] { return true; };
@@ -62,15 +54,6 @@ class AppFixture : public ::testing::Test {
         return *app_;
     }
 
-    // Writes a file at a path as the Mac sees it; returns the host path.
-    std::string put(const std::string& macPath, const std::string& content) const {
-        std::string host = volume.hostPath(macPath);
-        std::filesystem::create_directories(std::filesystem::path(host).parent_path());
-        std::ofstream(host, std::ios::binary) << content;
-        return host;
-    }
-    std::string host(const std::string& macPath) const { return volume.hostPath(macPath); }
-
     // Olyx.A (its service and its program) and Sabpab.A (the same): four infected files.
     void infect() const {
         put("~/Library/LaunchAgents/www.google.com.tstart.plist",
@@ -79,10 +62,6 @@ class AppFixture : public ::testing::Test {
         put("~/Library/LaunchAgents/com.apple.PubSabAgent.plist",
             launchPlist("~/Library/Preferences/com.apple.PubSabAgent.pfile"));
         put("~/Library/Preferences/com.apple.PubSabAgent.pfile", "pfile");
-    }
-    static std::string launchPlist(const std::string& program) {
-        return TestSupport::xmlPlist(
-            "<key>Label</key><string>x</string><key>Program</key><string>" + program + "</string>");
     }
 
     // Presses Scan and lets the one-second timer run the scan.
@@ -127,9 +106,6 @@ class AppFixture : public ::testing::Test {
             QString::fromStdString(std::string(DEZI_SCREENSHOT_DIR) + "/" + name + ".png"));
     }
 
-    TestSupport::TempTree tree;
-    TestSupport::LaunchctlRecorder recorder;
-    Platform::TargetVolume volume;
     std::shared_ptr<RecordingDesktop> desktop;
     KuAppDelegate::Settings settings;
     int terminations = 0;

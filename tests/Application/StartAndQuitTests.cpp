@@ -3,6 +3,7 @@
 #include <QTranslator>
 
 #include "AppFixture.h"
+#include "KuInstanceGuard.h"
 
 namespace {
 
@@ -124,6 +125,33 @@ TEST_F(StartAndQuitTest, GermanTableTranslatesTheKeysAndTheHomePage) {
     EXPECT_EQ(QCoreApplication::translate("KuAppDelegate", "No torjan"), "No trojans found");
     EXPECT_EQ(QCoreApplication::translate("KuAppDelegate", "clean End"), "Cleaning finished");
     QCoreApplication::removeTranslator(&english);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KuInstanceGuardTest, SecondStartHandsTheReopenToTheRunningInstance) {
+    TestSupport::TempTree tree;
+    const QString name = QString::fromStdString(tree / "instance.socket");
+    KuInstanceGuard running(name);
+    int reopens = 0;
+    QObject::connect(&running, &KuInstanceGuard::reopenRequested, [&] { ++reopens; });
+    ASSERT_FALSE(running.handOverToRunningInstance());  // the first one listens
+
+    // A second start meets the first one: it hands over and would end.
+    KuInstanceGuard second(name);
+    EXPECT_TRUE(second.handOverToRunningInstance());
+    QTRY_COMPARE_WITH_TIMEOUT(reopens, 1, 5000);
+}
+
+TEST(KuInstanceGuardTest, SocketLeftByACrashedInstanceDoesNotBlockTheNextStart) {
+    TestSupport::TempTree tree;
+    const std::string leftover = tree.write("instance.socket", "");
+    KuInstanceGuard next(QString::fromStdString(leftover));
+    EXPECT_FALSE(next.handOverToRunningInstance());
+    KuInstanceGuard after(QString::fromStdString(leftover));
+    EXPECT_TRUE(after.handOverToRunningInstance());
 }
 
 }  // namespace

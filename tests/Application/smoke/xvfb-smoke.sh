@@ -26,6 +26,13 @@ fail() {
     failures=$((failures + 1))
 }
 
+# end_instance PID FOLDER: ends an app instance and removes its runtime folder.
+end_instance() {
+    kill "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+    rm -rf "$2"
+}
+
 start_xvfb || { echo "FAIL: Xvfb did not start"; exit 1; }
 trap 'stop_xvfb' EXIT
 
@@ -44,9 +51,7 @@ if main=$(await_window "DeziZavure"); then
 else
     fail "root was not shown the main window"
 fi
-kill "$app_pid" 2>/dev/null
-wait "$app_pid" 2>/dev/null
-rm -rf "$runtime"
+end_instance "$app_pid" "$runtime"
 
 # As an ordinary user: only the welcome window.
 runtime=$(private_runtime_dir nobody)
@@ -61,9 +66,7 @@ if welcome=$(await_window "Welcome to DeziZavure"); then
 else
     fail "an ordinary user was not shown the welcome window"
 fi
-kill "$app_pid" 2>/dev/null
-wait "$app_pid" 2>/dev/null
-rm -rf "$runtime"
+end_instance "$app_pid" "$runtime"
 
 if [[ $failures -eq 0 ]]; then
     echo "PASS: main window for root, welcome window for an ordinary user; screenshots in $shots"
