@@ -64,6 +64,9 @@ KuAppDelegate::KuAppDelegate(Settings settings) : settings_(std::move(settings))
     if (!settings_.desktop) settings_.desktop = std::make_shared<KuUserDesktop>();
     if (!settings_.terminate) settings_.terminate = [] { QCoreApplication::quit(); };
     if (!settings_.isPrivileged) settings_.isPrivileged = &KuHelps::checkRunWithRoot;
+    if (!settings_.unexaminedPlaces) {
+        settings_.unexaminedPlaces = &KuEngineReport::unexaminedPlaces;
+    }
     loadLayout();
 }
 

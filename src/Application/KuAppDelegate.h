@@ -60,6 +60,8 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
         std::function<void()> terminate;
         // Whether this process has administrator rights; by default KuHelps::checkRunWithRoot.
         std::function<bool()> isPrivileged;
+        // The places the latest scan could not examine; by default the engine's account.
+        std::function<std::vector<KuProblemPlace>(const KuDeziZavure&)> unexaminedPlaces;
     };
 
     KuAppDelegate();

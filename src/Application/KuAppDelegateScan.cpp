@@ -113,7 +113,7 @@ void KuAppDelegate::delayScan() {
     trojanItemDict_.clear();
     detach(bottomStartView);
     ScanResult result = deziZavure->scan();
-    auto unexamined = KuEngineReport::unexaminedPlaces(*deziZavure);
+    auto unexamined = settings_.unexaminedPlaces(*deziZavure);
 
     if (!result.empty()) {
         scanImageView->hide();
@@ -151,7 +151,7 @@ void KuAppDelegate::delayScan() {
 void KuAppDelegate::removeFiles() {
     RemovalResult failed = deziZavure->remove();
     auto failures = KuEngineReport::removalFailures(*deziZavure, failed);
-    auto unexamined = KuEngineReport::unexaminedPlaces(*deziZavure);
+    auto unexamined = settings_.unexaminedPlaces(*deziZavure);
 
     detach(alertTrojanView);
     auto panels = bottomView->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);

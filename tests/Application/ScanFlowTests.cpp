@@ -204,3 +204,39 @@ TEST_F(ScanFlowTest, OtherViewsAndColumnsGetNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Places the engine says it could not examine (no rights, an I/O error, ...).
+class IncompleteScanTest : public AppFixture {
+  protected:
+    IncompleteScanTest() {
+        settings.unexaminedPlaces = [](const KuDeziZavure&) {
+            return std::vector<KuProblemPlace>{{"/Library/LaunchDaemons", "permission denied"},
+                                               {"/etc/launchd.conf", "input/output error"}};
+        };
+    }
+};
+
+TEST_F(IncompleteScanTest, ScanThatCouldNotLookEverywhereIsNeverReportedClean) {
+    scanNow();
+    EXPECT_NE(label("resultText")->text(), "No torjan");
+    EXPECT_EQ(label("resultText")->text(), "Scan incomplete");
+    ASSERT_TRUE(isShownInWindow("problemView"));
+    EXPECT_EQ(label("problemTitle")->text(), "2 places could not be examined");
+    auto* problems = find<QListWidget>("problemList");
+    ASSERT_EQ(problems->count(), 2);
+    EXPECT_EQ(problems->item(0)->text(),
+              QString::fromUtf8("/Library/LaunchDaemons — permission denied"));
+    saveScreenshot(app().window(), "main-scan-incomplete");
+
+    // After a removal that went well, the unexamined places are still listed.
+    infect();
+    scanNow();
+    button("removeButton")->click();
+    EXPECT_EQ(label("resultText")->text(), "clean End");
+    EXPECT_TRUE(isShownInWindow("problemView"));
+    EXPECT_EQ(find<QListWidget>("problemList")->count(), 2);
+}
+
+}  // namespace
