@@ -1,5 +1,7 @@
 #include "KuDeziZavure.h"
 
+#include <algorithm>
+
 KuDeziZavure::KuDeziZavure()
     : KuDeziZavure(Platform::TargetVolume::runningSystem(), Platform::LaunchctlRunner()) {}
 
@@ -27,4 +29,37 @@ RemovalPlan KuDeziZavure::describeRemoval() const {
     antiAgentTrojan->describeRemoval(plan);
     antiFlashback->describeRemoval(plan);
     return plan;
+}
+
+std::vector<PathProblem> KuDeziZavure::unexamined() const {
+    std::vector<PathProblem> places = antiAgentTrojan->unexamined();
+    for (const auto& place : antiFlashback->unexamined()) {
+        if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
+    }
+    return places;
+}
+
+RemovalPlan KuDeziZavure::lastRemovalSteps() const {
+    RemovalPlan steps = antiAgentTrojan->lastRemovalSteps();
+    const RemovalPlan& flashbackSteps = antiFlashback->lastRemovalSteps();
+    steps.insert(steps.end(), flashbackSteps.begin(), flashbackSteps.end());
+    return steps;
+}
+
+std::map<std::string, std::string> KuDeziZavure::failureReasons() const {
+    std::map<std::string, std::string> reasons;
+    for (const auto& step : lastRemovalSteps()) {
+        if (step.outcome == RemovalStep::Outcome::kFailed) reasons.emplace(step.path, step.reason);
+    }
+    return reasons;
+}
+
+std::vector<PathProblem> KuDeziZavure::rightsProblems() const {
+    std::vector<PathProblem> problems = antiAgentTrojan->rightsProblems();
+    for (const auto& problem : antiFlashback->rightsProblems()) {
+        if (std::find(problems.begin(), problems.end(), problem) == problems.end()) {
+            problems.push_back(problem);
+        }
+    }
+    return problems;
 }

@@ -23,6 +23,17 @@ class KuDeziZavure {
     // What `remove` would do now, without doing it.
     RemovalPlan describeRemoval() const;
 
+    // The places the latest scan could not look at, with the reason: a scan with any of these
+    // and no finding is incomplete, never clean.
+    std::vector<PathProblem> unexamined() const;
+    // The steps of the latest removal with their outcomes, in the order they were taken.
+    RemovalPlan lastRemovalSteps() const;
+    // Why each path of the latest removal result failed.
+    std::map<std::string, std::string> failureReasons() const;
+    // Each planned deletion or repair that this process lacks the rights for; a removal should
+    // not start unless this is empty.
+    std::vector<PathProblem> rightsProblems() const;
+
     const Platform::TargetVolume& target() const { return target_; }
     const Platform::LaunchctlRunner& launchctl() const { return launchctl_; }
 

@@ -32,7 +32,7 @@ void KuAgentTrojan::initTrojanDefs() {
 }
 
 ScanResult KuAgentTrojan::scan() {
-    clearServiceAndBinFiles();
+    startScan();
     ScanResult result;
     for (const auto& [threatName, definition] : agentTrojanDefs) {
         if (auto paths = scanOne(threatName, definition)) result[threatName] = std::move(*paths);
@@ -44,7 +44,7 @@ std::optional<std::vector<std::string>> KuAgentTrojan::scanOne(
     const std::string& threatName, const std::vector<std::string>& definition) {
     if (definition.size() != 2) return std::nullopt;
     std::string plistPath = volume.hostPath(definition[0]);
-    auto plist = PropertyList::readFile(plistPath);
+    auto plist = loadForScan(plistPath);
     if (!plist) return std::nullopt;
     auto program = programOf(plist->root());
     if (!program) return std::nullopt;
@@ -52,23 +52,30 @@ std::optional<std::vector<std::string>> KuAgentTrojan::scanOne(
     if (programPath != volume.hostPath(definition[1])) return std::nullopt;
 
     DiagnosticLog::writeFormat("[RoZize] detect %@", {threatName});
-    serviceFiles.push_back(plistPath);
-    if (!FileManager::fileExists(programPath)) return std::vector<std::string>{plistPath};
-    addToBinFiles(programPath);
+    if (!FileManager::fileExists(programPath)) {
+        recordService(plistPath, std::nullopt);
+        return std::vector<std::string>{plistPath};
+    }
+    // The program's path is the table's own, whatever the list says: no claim to check.
+    recordService(plistPath, programPath);
+    addTrustedBinFile(programPath, RemovalStep::Role::kProgram);
     return std::vector<std::string>{plistPath, programPath};
 }
 
 RemovalResult KuAgentTrojan::remove() {
+    startRemoval();
     RemovalResult result;
     // Runs on every removal, also with nothing recorded: a Flashback infection may have set the
     // variable for launchd even where no file of it is left.
     unsetInjectedVariable();
-    unloadAndDeleteServices();
-    deleteBinFiles(result);
+    unloadServices();
+    // The program goes before the list that starts it, so a failure leaves the list as evidence.
+    deleteBinFiles(result, {});
+    deleteServiceLists();
     return result;
 }
 
 void KuAgentTrojan::describeRemoval(RemovalPlan& plan) const {
-    plan.unsetsInjectedVariable = true;
-    describeServicesAndBinFiles(plan);
+    describeUnsetenv(plan);
+    describeServicesAndBinFiles(plan, {});
 }

@@ -1,4 +1,4 @@
-#include "KuAppDelegate.h"
+#include "Application/KuAppDelegate.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,19 +18,19 @@
 #include <QTextEdit>
 #include <QTreeView>
 
+#include <ui_KuDetailWindow.h>
+#include <ui_KuFeedBackWindow.h>
+#include <ui_KuMainWindow.h>
+#include <ui_KuWelcomeWindow.h>
+#include "Application/KuAwakeFromNib.h"
+#include "Application/KuBrenloCustomWindow.h"
+#include "Application/KuHomeBackgroundView.h"
+#include "Application/KuImageTextCell.h"
+#include "Application/KuImageTextCellDelegate.h"
+#include "Application/KuImages.h"
+#include "Application/KuOutlineModel.h"
+#include "Application/KuUserDesktop.h"
 #include "Helps/KuHelps.h"
-#include "KuAwakeFromNib.h"
-#include "KuBrenloCustomWindow.h"
-#include "KuHomeBackgroundView.h"
-#include "KuImageTextCell.h"
-#include "KuImageTextCellDelegate.h"
-#include "KuImages.h"
-#include "KuOutlineModel.h"
-#include "KuUserDesktop.h"
-#include "ui_KuDetailWindow.h"
-#include "ui_KuFeedBackWindow.h"
-#include "ui_KuMainWindow.h"
-#include "ui_KuWelcomeWindow.h"
 
 namespace {
 

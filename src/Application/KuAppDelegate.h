@@ -9,12 +9,12 @@
 #include <optional>
 #include <vector>
 
+#include "Application/KuEngineReport.h"
+#include "Application/KuOutlineDataSource.h"
+#include "Application/KuTrojanItem.h"
 #include "FeedBack/KuFeedBackManager.h"
 #include "Helps/KuAuthorization.h"
 #include "KuDeziZavure.h"
-#include "KuEngineReport.h"
-#include "KuOutlineDataSource.h"
-#include "KuTrojanItem.h"
 
 class QDialog;
 class QLabel;

@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include "Application/KuAppDelegate.h"
+#include "Application/KuDesktop.h"
+#include "Application/KuImages.h"
 #include "FeedBack/KuVersionCheck.h"
-#include "KuAppDelegate.h"
-#include "KuDesktop.h"
-#include "KuImages.h"
 #include "Platform/DiagnosticLog.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <QMessageBox>
 #include <QTreeView>
 
-#include "KuAppDelegate.h"
-#include "KuBrenloUtil.h"
-#include "KuDesktop.h"
-#include "KuOutlineModel.h"
+#include "Application/KuAppDelegate.h"
+#include "Application/KuBrenloUtil.h"
+#include "Application/KuDesktop.h"
+#include "Application/KuOutlineModel.h"
 
 Q_DECLARE_METATYPE(const KuTrojanItem*)
 

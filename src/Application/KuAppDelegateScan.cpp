@@ -10,10 +10,10 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "KuAppDelegate.h"
-#include "KuImages.h"
-#include "KuOutlineModel.h"
-#include "ui_KuMainWindow.h"
+#include <ui_KuMainWindow.h>
+#include "Application/KuAppDelegate.h"
+#include "Application/KuImages.h"
+#include "Application/KuOutlineModel.h"
 
 namespace {
 
@@ -179,10 +179,12 @@ void KuAppDelegate::removeFiles() {
 void KuAppDelegate::showProblems(const QString& title, const std::vector<KuProblemPlace>& places) {
     problemTitle->setText(title);
     problemList->clear();
+    // Each place on a line of its own with its reason below it; long texts wrap, nothing hides.
+    problemList->setWordWrap(true);
+    problemList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const auto& place : places) {
-        problemList->addItem(place.reason.isEmpty()
-                                 ? place.path
-                                 : place.path + QString::fromUtf8(" — ") + place.reason);
+        problemList->addItem(place.reason.isEmpty() ? place.path
+                                                    : place.path + "\n    " + place.reason);
     }
     // The list takes the place of the status picture.
     scanImageView->hide();

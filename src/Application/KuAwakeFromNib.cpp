@@ -1,4 +1,4 @@
-#include "KuAwakeFromNib.h"
+#include "Application/KuAwakeFromNib.h"
 
 #include <QList>
 #include <QMetaObject>

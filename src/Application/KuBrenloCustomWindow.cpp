@@ -1,7 +1,7 @@
-#include "KuBrenloCustomWindow.h"
+#include "Application/KuBrenloCustomWindow.h"
 
-#include "KuThemeFrame.h"
-#include "KuTitleStrip.h"
+#include "Application/KuThemeFrame.h"
+#include "Application/KuTitleStrip.h"
 
 #include <QVBoxLayout>
 

@@ -1,4 +1,4 @@
-#include "KuBrenloUtil.h"
+#include "Application/KuBrenloUtil.h"
 
 #include <cmath>
 #include <cstdio>

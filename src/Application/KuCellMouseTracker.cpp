@@ -1,7 +1,7 @@
-#include "KuCellMouseTracker.h"
+#include "Application/KuCellMouseTracker.h"
 
-#include "KuImageTextCellDelegate.h"
-#include "KuMouseInRect.h"
+#include "Application/KuImageTextCellDelegate.h"
+#include "Application/KuMouseInRect.h"
 
 #include <QAbstractItemView>
 #include <QMouseEvent>

@@ -1,18 +1,36 @@
-#include "KuEngineReport.h"
+#include "Application/KuEngineReport.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
 namespace KuEngineReport {
+namespace {
 
-std::vector<KuProblemPlace> unexaminedPlaces(const KuDeziZavure&) { return {}; }
+QString displayPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
 
-std::vector<KuProblemPlace> removalFailures(const KuDeziZavure&, const RemovalResult& failed) {
+}  // namespace
+
+std::vector<KuProblemPlace> unexaminedPlaces(const KuDeziZavure& coordinator) {
+    std::vector<KuProblemPlace> places;
+    for (const auto& problem : coordinator.unexamined()) {
+        places.push_back({displayPath(problem.path), QString::fromStdString(problem.reason)});
+    }
+    return places;
+}
+
+std::vector<KuProblemPlace> removalFailures(const KuDeziZavure& coordinator,
+                                            const RemovalResult& failed) {
+    const auto reasons = coordinator.failureReasons();
     std::vector<KuProblemPlace> places;
     places.reserve(failed.size());
     for (const auto& path : failed) {
-        places.push_back({QFile::decodeName(QByteArray::fromStdString(path)),
-                          QCoreApplication::translate("KuAppDelegate", "could not be removed")});
+        auto reason = reasons.find(path);
+        places.push_back({displayPath(path), reason != reasons.end()
+                                                 ? QString::fromStdString(reason->second)
+                                                 : QCoreApplication::translate(
+                                                       "KuAppDelegate", "could not be removed")});
     }
     return places;
 }

@@ -12,14 +12,12 @@ struct KuProblemPlace {
     QString reason;
 };
 
-// What the window shows besides the findings. These two functions are where the engine's own
-// account of its gaps comes in; until the engine reports them, no place is unexamined and a
-// failed path carries no reason of its own.
+// What the window shows besides the findings: the engine's own account of its gaps, as texts.
 namespace KuEngineReport {
 
 // The places the latest scan could not examine.
 std::vector<KuProblemPlace> unexaminedPlaces(const KuDeziZavure& coordinator);
-// Each path the latest removal could not remove, with its reason.
+// Each path the latest removal could not remove, with the engine's reason for it.
 std::vector<KuProblemPlace> removalFailures(const KuDeziZavure& coordinator,
                                             const RemovalResult& failed);
 

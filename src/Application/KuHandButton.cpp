@@ -1,4 +1,4 @@
-#include "KuHandButton.h"
+#include "Application/KuHandButton.h"
 
 #include <QEvent>
 #include <QStyleOptionButton>

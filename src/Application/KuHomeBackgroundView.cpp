@@ -1,4 +1,4 @@
-#include "KuHomeBackgroundView.h"
+#include "Application/KuHomeBackgroundView.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
-#include "KuImageTextCell.h"
+#include "Application/KuImageTextCell.h"
 
-#include "KuMouseInRect.h"
-#include "KuSendAction.h"
+#include "Application/KuMouseInRect.h"
+#include "Application/KuSendAction.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KuStyledText.h"
+#include "Application/KuStyledText.h"
 
 #include <QByteArray>
 #include <QColor>

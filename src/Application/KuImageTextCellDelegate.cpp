@@ -1,6 +1,6 @@
-#include "KuImageTextCellDelegate.h"
+#include "Application/KuImageTextCellDelegate.h"
 
-#include "KuCellMouseTracker.h"
+#include "Application/KuCellMouseTracker.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

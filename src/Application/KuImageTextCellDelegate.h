@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KuImageTextCell.h"
+#include "Application/KuImageTextCell.h"
 
 #include <QStyledItemDelegate>
 

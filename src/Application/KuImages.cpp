@@ -1,4 +1,4 @@
-#include "KuImages.h"
+#include "Application/KuImages.h"
 
 #include <QFileInfo>
 #include <QMovie>

@@ -1,4 +1,4 @@
-#include "KuInstanceGuard.h"
+#include "Application/KuInstanceGuard.h"
 
 #include <QLocalSocket>
 

@@ -1,4 +1,4 @@
-#include "KuMouseInRect.h"
+#include "Application/KuMouseInRect.h"
 
 #include <QPointF>
 #include <QRectF>

@@ -1,4 +1,4 @@
-#include "KuOutlineModel.h"
+#include "Application/KuOutlineModel.h"
 
 #include <QTreeView>
 

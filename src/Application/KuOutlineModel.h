@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "KuOutlineDataSource.h"
-#include "KuTableColumn.h"
+#include "Application/KuOutlineDataSource.h"
+#include "Application/KuTableColumn.h"
 
 class QTreeView;
 

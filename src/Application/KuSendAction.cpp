@@ -1,4 +1,4 @@
-#include "KuSendAction.h"
+#include "Application/KuSendAction.h"
 
 #include <QByteArray>
 #include <QMetaMethod>

@@ -1,4 +1,4 @@
-#include "KuStyledText.h"
+#include "Application/KuStyledText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,6 +1,6 @@
-#include "KuThemeFrame.h"
+#include "Application/KuThemeFrame.h"
 
-#include "KuTitleStrip.h"
+#include "Application/KuTitleStrip.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

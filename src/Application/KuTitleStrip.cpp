@@ -1,4 +1,4 @@
-#include "KuTitleStrip.h"
+#include "Application/KuTitleStrip.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

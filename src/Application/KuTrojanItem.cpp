@@ -1,4 +1,4 @@
-#include "KuTrojanItem.h"
+#include "Application/KuTrojanItem.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "KuUserDesktop.h"
+#include "Application/KuUserDesktop.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -6,7 +6,7 @@
 
 #include <sys/types.h>
 
-#include "KuDesktop.h"
+#include "Application/KuDesktop.h"
 
 // The desktop of the user who started the app. An ordinary instance asks its own session. A
 // privileged instance never starts a browser or a file manager as root: it starts them as the

@@ -3,8 +3,8 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "KuAppDelegate.h"
-#include "KuInstanceGuard.h"
+#include "Application/KuAppDelegate.h"
+#include "Application/KuInstanceGuard.h"
 #include "ShortVersion.h"
 
 int main(int argc, char** argv) {

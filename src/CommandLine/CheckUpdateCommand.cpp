@@ -1,11 +1,15 @@
 #include "CommandLine/CheckUpdateCommand.h"
 
+#include <optional>
+
 #include <QCoreApplication>
+#include <QUrl>
 
 #include <nlohmann/json.hpp>
 
 #include "CommandLine/ExitStatus.h"
 #include "CommandLine/OptionParser.h"
+#include "CommandLine/TerminalText.h"
 #include "FeedBack/KuFeedBackManager.h"
 #include "ShortVersion.h"
 
@@ -18,7 +22,8 @@ constexpr const char* kHelp =
     "Compares this program's version with the one the maker's web service publishes.\n"
     "Exit status: 0 when the check got an answer (newer or latest), 2 when it failed.\n"
     "\n"
-    "  --service URL  the web service to ask (scheme, host and port; default the maker's)\n"
+    "  --service URL  the web service to ask: an http or https address (scheme, host, port and\n"
+    "                 optionally a path) without query, fragment or user; default the maker's\n"
     "  --json         one JSON document on standard output\n"
     "  --help         show this help\n";
 
@@ -32,6 +37,24 @@ const char* verdictName(KuVersionStatus status) {
             break;
     }
     return "failed";
+}
+
+// The endpoints' paths are appended to the base, so anything after a path would swallow them
+// (a query or a fragment), and user information would send credentials nobody asked for.
+std::optional<std::string> serviceBaseProblem(const std::string& text) {
+    const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        return "--service needs an absolute http or https address, not " + text;
+    }
+    if (url.hasQuery() || url.hasFragment()) {
+        return "--service takes no query or fragment: " + text;
+    }
+    if (!url.userInfo().isEmpty() || url.authority(QUrl::FullyEncoded).contains(QLatin1Char('@'))) {
+        return "--service takes no user information: " + text;
+    }
+    return std::nullopt;
 }
 
 std::string describe(const KuWebServiceError& error) {
@@ -49,6 +72,11 @@ void CheckUpdateCommand::addOptions(OptionParser& parser) {
 }
 
 int CheckUpdateCommand::report(const Console& console) {
+    if (service) {
+        if (auto problem = serviceBaseProblem(*service)) {
+            return console.usageError(*problem, name());
+        }
+    }
     Outcome outcome = check(service.value_or(KuFeedBackManager::Settings().serviceBase));
     if (json) {
         writeJson(console.out, outcome);
@@ -85,7 +113,8 @@ CheckUpdateCommand::Outcome CheckUpdateCommand::check(const std::string& service
 
 void CheckUpdateCommand::writeHuman(std::ostream& out, const Outcome& outcome) {
     out << "Local version:     " << Platform::kShortVersion << '\n'
-        << "Published version: " << outcome.published.value_or("unknown") << '\n';
+        << "Published version: "
+        << (outcome.published ? TerminalText::escaped(*outcome.published) : "unknown") << '\n';
     switch (outcome.status) {
         case KuVersionStatus::Newer:
             out << "A newer version is available.\n";

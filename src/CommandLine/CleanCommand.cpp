@@ -1,9 +1,12 @@
 #include "CommandLine/CleanCommand.h"
 
+#include <algorithm>
+
 #include "CommandLine/ExitStatus.h"
 #include "CommandLine/HumanReport.h"
 #include "CommandLine/JsonReport.h"
 #include "CommandLine/TargetScanner.h"
+#include "CommandLine/TerminalText.h"
 #include "CommandLine/WriteAccessCheck.h"
 
 namespace CommandLine {
@@ -28,6 +31,14 @@ int CleanCommand::runOn(const ResolvedTarget& target, const Console& console) {
     report.dryRun = dryRun;
     report.launchctlProgram = scanner.launchctlProgram();
     report.found = ThreatListing::measure(scanner.scan());
+    report.unexamined = scanner.unexamined();
+    if (!dryRun) {
+        // Every step must be possible before the first one is taken: a half-done clean can delete
+        // the only pointer to a program that then stays on disk unnoticed.
+        if (auto problems = scanner.rightsProblems(); !problems.empty()) {
+            return console.error(rightsRefusal(problems));
+        }
+    }
     if (dryRun) {
         report.plan = scanner.describeRemoval();
         report.remaining = report.found;
@@ -35,12 +46,38 @@ int CleanCommand::runOn(const ResolvedTarget& target, const Console& console) {
         removeAndScanAgain(scanner, report);
     }
     writeReport(report, console);
-    return report.isClean() ? kExitClean : kExitFound;
+    return exitStatusFor(report.verdict());
 }
 
 void CleanCommand::removeAndScanAgain(TargetScanner& scanner, CleanReport& report) const {
     report.removalFailures = scanner.remove();
-    report.remaining = ThreatListing::measure(scanner.scan());
+    report.steps = scanner.lastRemovalSteps();
+    report.failureReasons = scanner.failureReasons();
+    ScanResult remaining = scanner.scan();
+    // A file that could not be removed stays, even where the next scan cannot see it any more
+    // (its list went): it is still part of what remains.
+    for (const auto& path : report.removalFailures) {
+        for (const auto& [threatName, paths] : report.found.threats) {
+            if (std::find(paths.begin(), paths.end(), path) == paths.end()) continue;
+            auto& kept = remaining[threatName];
+            if (std::find(kept.begin(), kept.end(), path) == kept.end()) kept.push_back(path);
+        }
+    }
+    report.remaining = ThreatListing::measure(std::move(remaining));
+    for (auto& place : scanner.unexamined()) {
+        if (std::find(report.unexamined.begin(), report.unexamined.end(), place) ==
+            report.unexamined.end()) {
+            report.unexamined.push_back(std::move(place));
+        }
+    }
+}
+
+std::string CleanCommand::rightsRefusal(const std::vector<PathProblem>& problems) {
+    std::string message = "no rights to carry out the whole removal; nothing was changed:";
+    for (const auto& problem : problems) {
+        message += "\n  " + TerminalText::escaped(problem.path) + ": " + problem.reason;
+    }
+    return message;
 }
 
 void CleanCommand::writeReport(const CleanReport& report, const Console& console) const {

@@ -17,6 +17,7 @@ class CleanCommand : public TargetCommand {
     int runOn(const ResolvedTarget& target, const Console& console) override;
 
   private:
+    static std::string rightsRefusal(const std::vector<PathProblem>& problems);
     void removeAndScanAgain(TargetScanner& scanner, CleanReport& report) const;
     void writeReport(const CleanReport& report, const Console& console) const;
 

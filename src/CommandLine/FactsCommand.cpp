@@ -8,7 +8,8 @@
 
 #include "CommandLine/ExitStatus.h"
 #include "CommandLine/OptionParser.h"
-#include "KuSystemInfo.h"
+#include "CommandLine/TerminalText.h"
+#include "statutil/src/KuSystemInfo.h"
 
 namespace CommandLine {
 namespace {
@@ -35,6 +36,11 @@ std::string iso8601(long long seconds) {
     char text[32] = "";
     if (gmtime_r(&moment, &utc)) std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
     return text;
+}
+
+// Facts are read from files that anyone with the right access may have filled.
+std::string shown(const std::optional<std::string>& fact) {
+    return fact ? TerminalText::escaped(*fact) : "absent";
 }
 
 nlohmann::json textOrNull(const std::optional<std::string>& text) {
@@ -65,9 +71,9 @@ void FactsCommand::writeHuman(std::ostream& out, const KuSystemInfo& facts) {
     auto seconds = secondsSinceEpoch(facts);
     out << "Boot time:       "
         << (seconds ? iso8601(*seconds) + " (" + std::to_string(*seconds) + ")" : "absent") << '\n'
-        << "Serial number:   " << facts.serialNum().value_or("absent") << '\n'
-        << "Model:           " << facts.modelName().value_or("absent") << '\n'
-        << "System version:  " << facts.osVersion().value_or("absent") << '\n';
+        << "Serial number:   " << shown(facts.serialNum()) << '\n'
+        << "Model:           " << shown(facts.modelName()) << '\n'
+        << "System version:  " << shown(facts.osVersion()) << '\n';
 }
 
 void FactsCommand::writeJson(std::ostream& out, const KuSystemInfo& facts) {

@@ -24,12 +24,34 @@ Json threatObject(const ScanResult& threats) {
     return object;
 }
 
-Json commonMembers(const ResolvedTarget& target, bool isClean, const ThreatListing& found) {
+std::string_view verdictText(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::kClean:
+            return "clean";
+        case Verdict::kInfected:
+            return "infected";
+        case Verdict::kIncomplete:
+            return "incomplete";
+    }
+    return "incomplete";
+}
+
+Json problemList(const std::vector<PathProblem>& problems) {
+    Json list = Json::array();
+    for (const auto& problem : problems) {
+        list.push_back({{"path", text(problem.path)}, {"reason", problem.reason}});
+    }
+    return list;
+}
+
+Json commonMembers(const ResolvedTarget& target, Verdict verdict, const ThreatListing& found,
+                   const std::vector<PathProblem>& unexamined) {
     Json document = Json::object();
     document["target"] = {{"root", text(target.root)}, {"homes", pathList(target.homes)}};
-    document["verdict"] = isClean ? "clean" : "infected";
+    document["verdict"] = verdictText(verdict);
     document["threats"] = threatObject(found.threats);
     document["infected_files"] = found.infectedFileCount();
+    document["unexamined"] = problemList(unexamined);
     return document;
 }
 
@@ -40,12 +62,18 @@ std::string finish(const Json& document) {
 }  // namespace
 
 std::string scanDocument(const ScanReport& report) {
-    return finish(commonMembers(report.target, report.isClean(), report.found));
+    return finish(commonMembers(report.target, report.verdict(), report.found, report.unexamined));
 }
 
 std::string cleanDocument(const CleanReport& report) {
-    Json document = commonMembers(report.target, report.isClean(), report.found);
+    Json document = commonMembers(report.target, report.verdict(), report.found, report.unexamined);
     document["removal_failures"] = pathList(report.removalFailures);
+    Json reasons = Json::object();
+    for (const auto& path : report.removalFailures) {
+        auto reason = report.failureReasons.find(path);
+        reasons[text(path)] = reason == report.failureReasons.end() ? "" : reason->second;
+    }
+    document["failure_reasons"] = reasons;
     document["remaining"] = threatObject(report.remaining.threats);
     document["dry_run"] = report.dryRun;
     return finish(document);

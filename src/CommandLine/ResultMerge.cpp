@@ -5,8 +5,9 @@
 namespace CommandLine::ResultMerge {
 namespace {
 
-bool operator==(const PlistRepair& a, const PlistRepair& b) {
-    return a.path == b.path && a.removedKey == b.removedKey;
+// Two homes plan the same step for a file of the whole system; their outcomes are alike.
+bool operator==(const RemovalStep& a, const RemovalStep& b) {
+    return a.action == b.action && a.path == b.path && a.key == b.key;
 }
 
 template <class Item>
@@ -33,17 +34,15 @@ std::vector<std::string> mergePathLists(std::span<const std::vector<std::string>
     return merged;
 }
 
+std::vector<PathProblem> mergeLists(std::span<const std::vector<PathProblem>> lists) {
+    std::vector<PathProblem> merged;
+    for (const auto& list : lists) appendOnce(merged, list);
+    return merged;
+}
+
 RemovalPlan mergeRemovalPlans(std::span<const RemovalPlan> plans) {
     RemovalPlan merged;
-    for (const auto& plan : plans) {
-        merged.unsetsInjectedVariable =
-            merged.unsetsInjectedVariable || plan.unsetsInjectedVariable;
-        appendOnce(merged.unloadedServices, plan.unloadedServices);
-        appendOnce(merged.repairedPlists, plan.repairedPlists);
-        appendOnce(merged.deletedFiles, plan.deletedFiles);
-        appendOnce(merged.refusedFiles, plan.refusedFiles);
-        if (!merged.sweptCacheFolder) merged.sweptCacheFolder = plan.sweptCacheFolder;
-    }
+    for (const auto& plan : plans) appendOnce(merged, plan);
     return merged;
 }
 

@@ -10,18 +10,19 @@ namespace CommandLine {
 std::string_view ScanCommand::help() const {
     return "Usage: dezizavure scan [--root DIR] [--home DIR | --all-users] [--json]\n"
            "Scans a Mac for the known trojans and reports what was found. Changes nothing.\n"
-           "Exit status: 0 nothing found, 1 threats found, 2 error.\n";
+           "Exit status: 0 nothing found, 1 threats found, 2 error or places that could not be\n"
+           "examined (the scan is incomplete).\n";
 }
 
 int ScanCommand::runOn(const ResolvedTarget& target, const Console& console) {
     TargetScanner scanner(target);
-    ScanReport report{target, ThreatListing::measure(scanner.scan())};
+    ScanReport report{target, ThreatListing::measure(scanner.scan()), scanner.unexamined()};
     if (json) {
         console.out << JsonReport::scanDocument(report);
     } else {
         HumanReport::writeScan(console.out, report);
     }
-    return report.isClean() ? kExitClean : kExitFound;
+    return exitStatusFor(report.verdict());
 }
 
 }  // namespace CommandLine

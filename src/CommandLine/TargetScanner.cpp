@@ -33,6 +33,30 @@ RemovalPlan TargetScanner::describeRemoval() const {
     return ResultMerge::mergeRemovalPlans(plans);
 }
 
+std::vector<PathProblem> TargetScanner::unexamined() const {
+    std::vector<std::vector<PathProblem>> lists;
+    for (const auto& coordinator : coordinators_) lists.push_back(coordinator->unexamined());
+    return ResultMerge::mergeLists(lists);
+}
+
+RemovalPlan TargetScanner::lastRemovalSteps() const {
+    std::vector<RemovalPlan> plans;
+    for (const auto& coordinator : coordinators_) plans.push_back(coordinator->lastRemovalSteps());
+    return ResultMerge::mergeRemovalPlans(plans);
+}
+
+std::map<std::string, std::string> TargetScanner::failureReasons() const {
+    std::map<std::string, std::string> reasons;
+    for (const auto& coordinator : coordinators_) reasons.merge(coordinator->failureReasons());
+    return reasons;
+}
+
+std::vector<PathProblem> TargetScanner::rightsProblems() const {
+    std::vector<std::vector<PathProblem>> lists;
+    for (const auto& coordinator : coordinators_) lists.push_back(coordinator->rightsProblems());
+    return ResultMerge::mergeLists(lists);
+}
+
 std::optional<std::string> TargetScanner::launchctlProgram() const {
     if (coordinators_.empty()) return std::nullopt;
     return coordinators_.front()->launchctl().program();

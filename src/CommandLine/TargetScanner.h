@@ -20,6 +20,11 @@ class TargetScanner {
     // Each coordinator removes what its latest scan recorded, in the order of the homes.
     RemovalResult remove();
     RemovalPlan describeRemoval() const;
+    // Merged over the coordinators, each entry once.
+    std::vector<PathProblem> unexamined() const;
+    RemovalPlan lastRemovalSteps() const;
+    std::map<std::string, std::string> failureReasons() const;
+    std::vector<PathProblem> rightsProblems() const;
 
     // The launchctl program removals run, or nothing for a volume without a service manager.
     std::optional<std::string> launchctlProgram() const;

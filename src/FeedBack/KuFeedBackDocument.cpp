@@ -1,4 +1,4 @@
-#include "KuFeedBackDocument.h"
+#include "FeedBack/KuFeedBackDocument.h"
 
 #include "FeedBack/KuXml.h"
 #include "FeedBack/KuXmlText.h"

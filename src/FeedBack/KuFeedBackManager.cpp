@@ -1,4 +1,4 @@
-#include "KuFeedBackManager.h"
+#include "FeedBack/KuFeedBackManager.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -25,6 +25,13 @@ KuWebServiceBlock replyBlock(KuFeedBackManager::CompletionHandler handler) {
     };
 }
 
+// The C and POSIX locales ("C", "POSIX", "C.UTF-8") say that no language was chosen, so they
+// name none a reader could use.
+bool namesNoLanguage(const QString& language) {
+    const QString name = language.section(QLatin1Char('.'), 0, 0);
+    return name == QLatin1String("C") || name == QLatin1String("POSIX");
+}
+
 void addPresent(KuFeedBackFields& fields, const char* key,
                 const std::optional<std::string>& value) {
     if (value) fields.emplace_back(key, *value);
@@ -44,9 +51,15 @@ KuFeedBackManager::KuFeedBackManager() : KuFeedBackManager(Settings{}) {}
 KuFeedBackManager::KuFeedBackManager(Settings settings) : settings_(std::move(settings)) {}
 
 std::optional<std::string> KuFeedBackManager::preferredLanguage() {
-    const QStringList languages = QLocale::system().uiLanguages();
-    if (languages.isEmpty() || languages.first().isEmpty()) return std::nullopt;
-    return languages.first().toStdString();
+    return preferredLanguage(QLocale::system().uiLanguages());
+}
+
+std::optional<std::string> KuFeedBackManager::preferredLanguage(const QStringList& uiLanguages) {
+    for (const QString& language : uiLanguages) {
+        if (language.isEmpty() || namesNoLanguage(language)) continue;
+        return language.toStdString();
+    }
+    return std::nullopt;
 }
 
 QUrl KuFeedBackManager::endpoint(const char* path) const {

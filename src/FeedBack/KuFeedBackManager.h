@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QVariantMap>
 
 #include <chrono>
@@ -51,8 +52,10 @@ class KuFeedBackManager {
     static std::optional<KuFeedBackReply> analyzeXML(const std::optional<std::string>& data);
 
     // The first of the user's preferred languages (LANGUAGE, then LC_ALL, LC_MESSAGES, LANG),
-    // as a BCP 47 name such as "de-AT"; none when the list is empty.
+    // as a BCP 47 name such as "de-AT"; none when the list is empty or the locale is C or POSIX.
     static std::optional<std::string> preferredLanguage();
+    // The same choice from a list in the user's order, as QLocale::uiLanguages() gives it.
+    static std::optional<std::string> preferredLanguage(const QStringList& uiLanguages);
 
   private:
     QVariantMap feedBackForm(const KuFeedBackInfo& info) const;

@@ -1,4 +1,4 @@
-#include "KuFeedBackReply.h"
+#include "FeedBack/KuFeedBackReply.h"
 
 #include <libxml/parser.h>
 

@@ -1,4 +1,4 @@
-#include "KuVersionCheck.h"
+#include "FeedBack/KuVersionCheck.h"
 
 #include <cstdint>
 #include <limits>

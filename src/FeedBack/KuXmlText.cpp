@@ -1,4 +1,4 @@
-#include "KuXmlText.h"
+#include "FeedBack/KuXmlText.h"
 
 #include <optional>
 

@@ -6,10 +6,11 @@
 
 #include "Platform/DiagnosticLog.h"
 #include "Platform/Paths.h"
-#include "Platform/Utf8.h"
+#include "Platform/TextFileSearch.h"
 
 using Platform::DiagnosticLog;
 using Platform::FileManager;
+using Platform::PlistLoad;
 using Platform::PropertyList;
 namespace Paths = Platform::Paths;
 
@@ -61,8 +62,9 @@ KuFlashBack::KuFlashBack(const Platform::TargetVolume& volume,
     : KuDetector(volume, launchctl) {}
 
 ScanResult KuFlashBack::scan() {
-    clearServiceAndBinFiles();
+    startScan();
     plistFiles.clear();
+    injectorsOf.clear();
     bool found = checkEnvironments();
     found = checkServiceFolders() || found;
     found = checkLaunchdConf() || found;
@@ -89,7 +91,8 @@ bool KuFlashBack::checkEnvironments() {
 }
 
 bool KuFlashBack::checkEnvironment(const std::string& path) {
-    auto plist = PropertyList::readFile(path);
+    uid_t owner = 0;
+    auto plist = loadForScan(path, &owner);
     if (!plist) return false;
     std::optional<Platform::PlistDictionaryView> environment =
         holdsEnvironmentAtRoot(path) ? plist->root()
@@ -100,8 +103,12 @@ bool KuFlashBack::checkEnvironment(const std::string& path) {
 
     DiagnosticLog::writeFormat("[RoZize] detect %@ - %@", {path, *library});
     plistFiles.push_back(path);
-    // The whole value is one path: a list of libraries joined by ":" is not split.
-    addToBinFiles(volume.hostPath(*library));
+    // The whole value is one path: a list of libraries joined by ":" is not split. It is only a
+    // claim of whoever wrote the list (see RemovalRules).
+    if (auto libraryPath = pathFromValue(*library)) {
+        addClaimedBinFile(*libraryPath, owner, RemovalStep::Role::kInjectedLibrary);
+        injectorsOf[*libraryPath].push_back(path);
+    }
     return true;
 }
 
@@ -113,7 +120,7 @@ bool KuFlashBack::checkServiceFolders() {
     };
     bool found = false;
     for (const auto& folder : folders) {
-        auto entries = FileManager::contentsOfDirectory(folder);
+        auto entries = listForScan(folder);
         if (!entries) continue;
         for (const auto& entry : *entries) found = checkService(folder, entry) || found;
     }
@@ -122,50 +129,97 @@ bool KuFlashBack::checkServiceFolders() {
 
 bool KuFlashBack::checkService(const std::string& folder, const std::string& entryName) {
     std::string path = Paths::appendingPathComponent(folder, entryName);
-    auto plist = PropertyList::readFile(path);
+    uid_t owner = 0;
+    auto plist = loadForScan(path, &owner);
     if (!plist) return false;
     auto program = programOf(plist->root());
     if (!program || !namesHiddenProgram(*program)) return false;
 
     DiagnosticLog::writeFormat("[RoZize] detect %@ - %@", {entryName, *program});
-    serviceFiles.push_back(path);
-    addToBinFiles(volume.hostPath(*program));
+    auto programPath = pathFromValue(*program);
+    recordService(path, programPath);
+    if (programPath) addClaimedBinFile(*programPath, owner, RemovalStep::Role::kProgram);
     return true;
 }
 
 bool KuFlashBack::checkLaunchdConf() {
     std::string path = launchdConfPath();
-    auto text = FileManager::readRegularFile(path, PropertyList::kMaxFileBytes);
-    if (!text || !Platform::isValidUtf8(*text)) return false;
+    // Read in chunks without a size cap: padding the file must not hide it.
+    Platform::TextSearch search = Platform::TextFileSearch::search(path, kInjectedVariable);
+    if (search.status == Platform::TextSearch::Status::kUnreadable) {
+        noteUnexamined(path, search.reason);
+    }
     // Even a commented-out line shows the file was written by the trojan.
-    if (text->find(kInjectedVariable) == std::string::npos) return false;
+    if (search.status != Platform::TextSearch::Status::kFound) return false;
 
     DiagnosticLog::writeFormat("[RoZize] detect conf file - %@", {path});
-    addToBinFiles(path);
+    addTrustedBinFile(path, RemovalStep::Role::kLaunchdConf);
     return true;
 }
 
 RemovalResult KuFlashBack::remove() {
+    startRemoval();
     RemovalResult result;
     if (!hasRecordedAnything()) return result;
     unsetInjectedVariable();
-    unloadAndDeleteServices();
-    repairPlists(result);
-    deleteBinFiles(result);
+    unloadServices();
+    // Lists are repaired before the libraries they inject go: a library stays while any list
+    // that injects it still does, or the program that list starts would no longer run.
+    std::vector<std::string> unrepaired = repairPlists(result);
+    deleteBinFiles(result, librariesStillInjected(unrepaired));
+    deleteServiceLists();
     sweepLaunchServicesCaches();
+    // Cache entries are many and their outcome is ignored: one step stands for the sweep.
+    recordStep({RemovalStep::Action::kSweep,
+                RemovalStep::Role::kCacheFolder,
+                cacheFolderPath(),
+                {},
+                RemovalStep::Outcome::kDone,
+                {}});
     return result;
 }
 
-void KuFlashBack::repairPlists(RemovalResult& result) const {
+std::vector<std::string> KuFlashBack::repairPlists(RemovalResult& result) {
+    std::vector<std::string> unrepaired;
     for (const auto& path : plistFiles) {
-        auto plist = PropertyList::readFile(path);
-        if (!plist) continue;
-        plist->removeKey(holdsEnvironmentAtRoot(path) ? kInjectedVariable : "LSEnvironment");
-        if (!plist->writeXmlAtomically(path)) {
-            DiagnosticLog::writeFormat("[RoZize] fix Info.plist error - %@", {path});
-            result.push_back(path);
+        const char* key = holdsEnvironmentAtRoot(path) ? kInjectedVariable : "LSEnvironment";
+        RemovalStep& step = recordStep({RemovalStep::Action::kRepair,
+                                        RemovalStep::Role::kRepairedList,
+                                        path,
+                                        key,
+                                        RemovalStep::Outcome::kDone,
+                                        {}});
+        PlistLoad load = PropertyList::load(path);
+        if (load.status == PlistLoad::Status::kAbsent) continue;  // gone: it injects nothing now
+        std::optional<Platform::FileError> error;
+        if (!load.list) {
+            error = Platform::FileError::refused(
+                load.reason.empty() ? "it can no longer be read as a property list" : load.reason);
+        } else {
+            load.list->removeKey(key);
+            error = load.list->writeAtomically(path, confinementFor(path));
+        }
+        if (!error) continue;
+        step.outcome = RemovalStep::Outcome::kFailed;
+        step.reason = error->reason();
+        unrepaired.push_back(path);
+        DiagnosticLog::writeFormat("[RoZize] fix Info.plist error - %@", {path});
+        result.push_back(path);
+    }
+    return unrepaired;
+}
+
+std::map<std::string, std::string> KuFlashBack::librariesStillInjected(
+    const std::vector<std::string>& unrepaired) const {
+    std::map<std::string, std::string> kept;
+    for (const auto& [library, injectors] : injectorsOf) {
+        for (const auto& list : injectors) {
+            if (std::find(unrepaired.begin(), unrepaired.end(), list) == unrepaired.end()) continue;
+            kept[library] = "kept: " + list + " still injects it and could not be repaired";
+            break;
         }
     }
+    return kept;
 }
 
 void KuFlashBack::sweepLaunchServicesCaches() const {
@@ -188,13 +242,54 @@ void KuFlashBack::sweepLaunchServicesCaches() const {
 
 void KuFlashBack::describeRemoval(RemovalPlan& plan) const {
     if (!hasRecordedAnything()) return;
-    plan.unsetsInjectedVariable = true;
+    std::vector<std::string> unrepairable;
+    RemovalPlan repairs;
     for (const auto& path : plistFiles) {
-        plan.repairedPlists.push_back(
-            {path, holdsEnvironmentAtRoot(path) ? kInjectedVariable : "LSEnvironment"});
+        RemovalStep step{RemovalStep::Action::kRepair,
+                         RemovalStep::Role::kRepairedList,
+                         path,
+                         holdsEnvironmentAtRoot(path) ? kInjectedVariable : "LSEnvironment",
+                         RemovalStep::Outcome::kPlanned,
+                         {}};
+        if (auto problem = repairProblem(path, step.key)) {
+            step.reason = *problem;
+            unrepairable.push_back(path);
+        }
+        repairs.push_back(std::move(step));
     }
-    describeServicesAndBinFiles(plan);
-    plan.sweptCacheFolder = cacheFolderPath();
+    RemovalPlan servicesAndFiles;
+    describeServicesAndBinFiles(servicesAndFiles, librariesStillInjected(unrepairable));
+    // In the order of a real removal: unload, repair, delete, sweep.
+    auto deletions = std::find_if(
+        servicesAndFiles.begin(), servicesAndFiles.end(),
+        [](const RemovalStep& step) { return step.action != RemovalStep::Action::kUnload; });
+    describeUnsetenv(plan);
+    plan.insert(plan.end(), servicesAndFiles.begin(), deletions);
+    plan.insert(plan.end(), repairs.begin(), repairs.end());
+    plan.insert(plan.end(), deletions, servicesAndFiles.end());
+    plan.push_back({RemovalStep::Action::kSweep,
+                    RemovalStep::Role::kCacheFolder,
+                    cacheFolderPath(),
+                    {},
+                    RemovalStep::Outcome::kPlanned,
+                    {}});
+}
+
+// What a repair would run into without trying it: a list that no longer reads, or one whose
+// texts no form can carry faithfully.
+std::optional<std::string> KuFlashBack::repairProblem(const std::string& path,
+                                                      const std::string& key) const {
+    PlistLoad load = PropertyList::load(path);
+    if (load.status == PlistLoad::Status::kAbsent) return std::nullopt;
+    if (!load.list) {
+        return load.reason.empty() ? "it can no longer be read as a property list" : load.reason;
+    }
+    load.list->removeKey(key);
+    if (!load.list->serialize()) {
+        return std::string(
+            "it holds text that is not UTF-8; rewriting it would change its meaning");
+    }
+    return std::nullopt;
 }
 
 bool KuFlashBack::hasRecordedAnything() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,12 @@ class KuFlashBack : public KuDetector {
     bool checkLaunchdConf();
 
     bool hasRecordedAnything() const;
-    void repairPlists(RemovalResult& result) const;
+    // Repairs each recorded list; returns those that could not be repaired.
+    std::vector<std::string> repairPlists(RemovalResult& result);
+    // The libraries that a list which could not be repaired injects, with the reason to keep them.
+    std::map<std::string, std::string> librariesStillInjected(
+        const std::vector<std::string>& unrepaired) const;
+    std::optional<std::string> repairProblem(const std::string& path, const std::string& key) const;
     void sweepLaunchServicesCaches() const;
     bool liesInsideTarget(const std::string& folder) const;
 
@@ -34,4 +41,6 @@ class KuFlashBack : public KuDetector {
     std::string cacheFolderPath() const;
 
     std::vector<std::string> plistFiles;
+    // Each injected library and the lists that inject it.
+    std::map<std::string, std::vector<std::string>> injectorsOf;
 };

@@ -1,4 +1,4 @@
-#include "KuAuthorization.h"
+#include "Helps/KuAuthorization.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "Helps/ProcessIdentity.h"
 #include "Platform/ProcessRunner.h"
-#include "ProcessIdentity.h"
 
 extern char** environ;
 

@@ -1,10 +1,10 @@
-#include "KuHelps.h"
+#include "Helps/KuHelps.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "getAdminPrivilege.h"
+#include "Helps/getAdminPrivilege.h"
 
 bool KuHelps::checkRunWithRoot() { return ::geteuid() == 0 || ::getuid() == 0; }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KuAuthorization.h"
+#include "Helps/KuAuthorization.h"
 
 // Administrator rights of this process.
 class KuHelps {

@@ -1,4 +1,4 @@
-#include "ProcessIdentity.h"
+#include "Helps/ProcessIdentity.h"
 
 #include <unistd.h>
 

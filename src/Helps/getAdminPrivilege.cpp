@@ -1,8 +1,8 @@
-#include "getAdminPrivilege.h"
+#include "Helps/getAdminPrivilege.h"
 
 #include <string>
 
-#include "KuHelps.h"
+#include "Helps/KuHelps.h"
 #include "Platform/DiagnosticLog.h"
 
 bool getAdminPrivilege(const char* argument, const KuAuthorizationSettings& settings) {

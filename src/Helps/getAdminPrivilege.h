@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KuAuthorization.h"
+#include "Helps/KuAuthorization.h"
 
 // Relaunches this program with administrator rights and the one argument given. True when the
 // process is privileged already or the privileged launch was attempted; false when

@@ -1,13 +1,17 @@
-#include "BlockingHttp.h"
+#include "Platform/BlockingHttp.h"
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace Platform {
 namespace {
 
 static_assert(kHttpCancelledCode == CURLE_ABORTED_BY_CALLBACK);
+static_assert(kHttpReplyTooLargeCode == CURLE_FILESIZE_EXCEEDED);
+static_assert(kHttpInternalFailureCode == CURLE_OUT_OF_MEMORY);
 
 // The longest the exchange sleeps in one socket wait; libcurl shortens it to its own time-outs
 // and a cancellation wakes it at once.
@@ -73,13 +77,32 @@ class WakeRegistration {
     bool listening_ = false;
 };
 
+HttpError replyTooLarge(std::size_t limit) {
+    return {kHttpReplyTooLargeCode, "the reply is longer than " + std::to_string(limit) + " bytes"};
+}
+
+HttpError internalFailure() {
+    return {kHttpInternalFailureCode, "the reply could not be taken in (out of memory)"};
+}
+
+bool namesLocation(std::string_view name) {
+    constexpr std::string_view kLocation = "location";
+    return std::equal(
+        name.begin(), name.end(), kLocation.begin(), kLocation.end(),
+        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
 // Everything the libcurl callbacks of one exchange share.
 struct ExchangeState {
     CURL* handle = nullptr;
     const HttpObserver* observer = nullptr;
+    std::size_t maxReplyBytes = kDefaultMaxReplyBytes;
     HttpResponse response;
     bool responseAnnounced = false;
+    bool blockHasLocation = false;
     std::string body;
+    // Why a callback ended the exchange; libcurl itself only learns that it was refused.
+    std::optional<HttpError> failure;
 };
 
 void announceResponse(ExchangeState& state) {
@@ -92,34 +115,63 @@ void announceResponse(ExchangeState& state) {
     if (state.observer->onResponse) state.observer->onResponse(state.response);
 }
 
-size_t onHeader(char* data, size_t size, size_t count, void* userData) {
-    auto& state = *static_cast<ExchangeState*>(userData);
-    std::string_view line(data, size * count);
+// A header block that ends a reply the receiver should hear of: not an interim 1xx one, and not a
+// redirection that libcurl is about to follow (its body is skipped, the next reply counts).
+bool endsFinalReply(const ExchangeState& state) {
+    long status = 0;
+    curl_easy_getinfo(state.handle, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200) return false;
+    return !(status >= 300 && status < 400 && state.blockHasLocation);
+}
+
+void takeHeaderLine(ExchangeState& state, std::string_view line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     if (line.starts_with("HTTP/")) {
-        // A new status line (after a 100 Continue, say) starts the header list again.
+        // A new status line (after a 100 Continue or a redirection) starts the list again.
         state.response.headers.clear();
+        state.blockHasLocation = false;
     } else if (line.empty()) {
-        // The end of a header block: the response is in unless it was an interim 1xx one, so
-        // the receiver hears of it before the first byte of a body that may be slow to come.
-        long status = 0;
-        curl_easy_getinfo(state.handle, CURLINFO_RESPONSE_CODE, &status);
-        if (status >= 200) announceResponse(state);
+        // The end of a header block: the receiver hears of the response before the first byte
+        // of a body that may be slow to come.
+        if (endsFinalReply(state)) announceResponse(state);
     } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
         std::string_view value = line.substr(colon + 1);
         while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
         state.response.headers.emplace_back(line.substr(0, colon), value);
+        if (namesLocation(line.substr(0, colon))) state.blockHasLocation = true;
     }
-    return size * count;
 }
 
-size_t onBody(char* data, size_t size, size_t count, void* userData) {
-    auto& state = *static_cast<ExchangeState*>(userData);
+void takeBodyChunk(ExchangeState& state, std::string_view chunk) {
     announceResponse(state);
-    std::string_view chunk(data, size * count);
+    if (chunk.size() > state.maxReplyBytes - state.body.size()) {
+        state.failure = replyTooLarge(state.maxReplyBytes);
+        return;
+    }
     state.body.append(chunk);
     if (state.observer->onData) state.observer->onData(chunk);
-    return size * count;
+}
+
+// libcurl is C: nothing may be thrown through it. Each callback turns an exception (an
+// allocation that failed, an observer that threw) into the exchange's failure, and a recorded
+// failure into a refusal that makes libcurl end the exchange.
+template <typename Take>
+size_t guardedCallback(void* userData, std::string_view bytes, Take take) {
+    auto& state = *static_cast<ExchangeState*>(userData);
+    try {
+        take(state, bytes);
+    } catch (...) {
+        if (!state.failure) state.failure = internalFailure();
+    }
+    return state.failure ? 0 : bytes.size();
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* userData) noexcept {
+    return guardedCallback(userData, std::string_view(data, size * count), takeHeaderLine);
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* userData) noexcept {
+    return guardedCallback(userData, std::string_view(data, size * count), takeBodyChunk);
 }
 
 CurlList buildHeaderList(const HttpRequest& request) {
@@ -138,6 +190,13 @@ void configure(CURL* h, const HttpRequest& request, curl_slist* headers, Exchang
     curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    // A moved service is followed, a few steps and never off the web, so a redirection is not
+    // taken for the reply itself.
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, kHttpMaxRedirects);
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A reply that announces a body beyond the bound is refused before any of it is read.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxReplyBytes));
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
@@ -215,7 +274,9 @@ void HttpCancellation::stopListening() {
     wake_ = nullptr;
 }
 
-HttpExchange sendBlocking(const HttpRequest& request, const HttpObserver& observer) {
+namespace {
+
+HttpExchange exchangeOnce(const HttpRequest& request, const HttpObserver& observer) {
     initialiseCurlOnce();
     HttpExchange exchange;
     CurlEasy handle(curl_easy_init());
@@ -227,18 +288,33 @@ HttpExchange sendBlocking(const HttpRequest& request, const HttpObserver& observ
     ExchangeState state;
     state.handle = handle.get();
     state.observer = &observer;
+    state.maxReplyBytes = request.maxReplyBytes;
     CurlList headers = buildHeaderList(request);
     configure(handle.get(), request, headers.get(), state);
 
     if (auto error = perform(multi.get(), handle.get(), observer.cancellation)) {
         if (state.responseAnnounced) exchange.response = state.response;
-        exchange.error = std::move(error);
+        if (error->code == CURLE_FILESIZE_EXCEEDED) error = replyTooLarge(request.maxReplyBytes);
+        exchange.error = state.failure ? std::move(state.failure) : std::move(error);
     } else {
         announceResponse(state);  // a reply without a body still has a response
         exchange.response = state.response;
         exchange.body = std::move(state.body);
     }
     return exchange;
+}
+
+}  // namespace
+
+HttpExchange sendBlocking(const HttpRequest& request, const HttpObserver& observer) {
+    try {
+        return exchangeOnce(request, observer);
+    } catch (...) {
+        // Whatever was partly built is gone; the caller hears of a failure, never of a throw.
+        HttpExchange failed;
+        failed.error = internalFailure();
+        return failed;
+    }
 }
 
 }  // namespace Platform

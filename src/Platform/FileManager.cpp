@@ -1,17 +1,21 @@
-#include "FileManager.h"
+#include "Platform/FileManager.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
-#include "FileDescriptor.h"
-#include "Paths.h"
+#include "Platform/ChangeRights.h"
+#include "Platform/ConfinedPath.h"
+#include "Platform/FileDescriptor.h"
+#include "Platform/Paths.h"
 
 namespace Platform {
 namespace {
@@ -25,46 +29,32 @@ constexpr int kDirectoryOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOE
 // Deeper folders are not removed: each level holds one descriptor open.
 constexpr int kMaxRemovalDepth = 256;
 
-FileError errorFromErrno(int error) {
-    switch (error) {
-        case ENOENT:
-            return {kFileNoSuchFile, error};
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return {kFileWriteNoPermission, error};
-        default:
-            return {kFileWriteUnknown, error};
-    }
-}
+FileError errorFromErrno(int error) { return FileError::fromErrno(error); }
 
-// Opens a folder that the caller got from realpath, one component at a time without following
-// links, so a folder swapped for a link after it was resolved is refused.
-FileDescriptor openResolvedFolder(const std::string& resolved) {
-    FileDescriptor current(::open("/", kDirectoryOpenFlags));
-    std::size_t start = 1;
-    while (current.valid() && start < resolved.size()) {
-        std::size_t end = resolved.find('/', start);
-        if (end == std::string::npos) end = resolved.size();
-        std::string component = resolved.substr(start, end - start);
-        if (!component.empty())
-            current =
-                FileDescriptor(::openat(current.get(), component.c_str(), kDirectoryOpenFlags));
-        start = end + 1;
+// A path read out of a file is a claim, not an order: it may name only what its author could
+// have put there, and never a whole folder.
+std::optional<FileError> refusalOfClaim(const ConfinedParent& parent, const RemovalRules& rules) {
+    if (!rules.namedByOwners) return std::nullopt;
+    struct stat info;
+    if (::fstatat(parent.folder.get(), parent.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errorFromErrno(errno);
     }
-    return current;
-}
-
-std::optional<std::string> resolvedPath(const std::string& path) {
-    char buffer[PATH_MAX];
-    if (!::realpath(path.c_str(), buffer)) return std::nullopt;
-    return std::string(buffer);
+    if (S_ISDIR(info.st_mode)) {
+        return FileError::refused("it is a folder; a path read from a file never removes one");
+    }
+    const auto& owners = *rules.namedByOwners;
+    const bool namedByRoot = std::find(owners.begin(), owners.end(), 0u) != owners.end();
+    if (namedByRoot || std::find(owners.begin(), owners.end(), info.st_uid) != owners.end()) {
+        return std::nullopt;
+    }
+    return FileError::refused("it belongs to user " + std::to_string(info.st_uid) +
+                              ", not to the owner of the file that names it");
 }
 
 // Removes everything inside the folder open at dirFd, never following links and never entering
 // another file system. Returns the first error met; it goes on with the other entries either way.
 std::optional<FileError> removeContents(int dirFd, dev_t device, int depth) {
-    if (depth > kMaxRemovalDepth) return FileError{kFileWriteUnknown, ELOOP};
+    if (depth > kMaxRemovalDepth) return FileError{kFileWriteUnknown, ELOOP, {}};
     int listingFd = ::dup(dirFd);
     if (listingFd < 0) return errorFromErrno(errno);
     DirHandle dir(::fdopendir(listingFd));
@@ -84,7 +74,7 @@ std::optional<FileError> removeContents(int dirFd, dev_t device, int depth) {
         int unlinkFlags = 0;
         if (S_ISDIR(info.st_mode)) {
             if (info.st_dev != device) {
-                if (!firstError) firstError = FileError{kFileWriteUnknown, EXDEV};
+                if (!firstError) firstError = FileError{kFileWriteUnknown, EXDEV, {}};
                 continue;
             }
             FileDescriptor child(::openat(dirFd, entry->d_name, kDirectoryOpenFlags));
@@ -154,62 +144,86 @@ bool FileManager::fileExists(const std::string& path) {
 }
 
 std::optional<std::vector<std::string>> FileManager::contentsOfDirectory(const std::string& path) {
-    DirHandle dir(::opendir(path.c_str()));
-    if (!dir) return std::nullopt;
-    std::vector<std::string> names;
-    while (dirent* entry = ::readdir(dir.get())) {
-        std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
-    }
-    return names;
+    return listForScan(path).names;
 }
 
 std::optional<FileError> FileManager::removeItem(const std::string& path,
-                                                 const std::string& confineTo) {
-    std::string name = Paths::lastPathComponent(path);
-    if (name.empty() || name == "/" || name == "." || name == "..") {
-        return FileError{kFileWriteUnknown, EINVAL};
-    }
-    struct stat info;
-    if (::lstat(path.c_str(), &info) != 0) return errorFromErrno(errno);
+                                                 const RemovalRules& rules) {
+    ConfinedParent parent = ConfinedPath::openParent(path, rules.confineTo);
+    if (!parent.opened()) return parent.error;
+    if (auto refusal = refusalOfClaim(parent, rules)) return refusal;
+    return removeEntryAt(parent.folder.get(), parent.name);
+}
 
-    std::string_view trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.remove_suffix(1);
-    std::string_view parentPart = trimmed.substr(0, trimmed.size() - name.size());
-    std::string parent(parentPart.empty() ? std::string_view(".") : parentPart);
-    auto resolvedParent = resolvedPath(parent);
-    if (!resolvedParent) return errorFromErrno(errno);
-    auto resolvedConfine = resolvedPath(confineTo);
-    if (!resolvedConfine || !Paths::isPathAtOrBelow(*resolvedParent, *resolvedConfine)) {
-        return FileError{kFileWriteNoPermission, EXDEV};
+std::optional<FileError> FileManager::checkRemoval(const std::string& path,
+                                                   const RemovalRules& rules) {
+    ConfinedParent parent = ConfinedPath::openParent(path, rules.confineTo);
+    if (!parent.opened()) return parent.error;
+    struct stat info;
+    if (::fstatat(parent.folder.get(), parent.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno == ENOENT ? std::nullopt : std::optional(errorFromErrno(errno));
     }
-    FileDescriptor parentFd = openResolvedFolder(*resolvedParent);
-    if (!parentFd.valid()) return errorFromErrno(errno);
-    return removeEntryAt(parentFd.get(), name);
+    if (auto refusal = refusalOfClaim(parent, rules)) return refusal;
+    return ChangeRights::problemChangingEntry(parent);
 }
 
 std::optional<std::string> FileManager::readRegularFile(const std::string& path,
                                                         std::size_t maxBytes) {
+    ScannedFile file = readForScan(path, maxBytes);
+    if (file.status != ScannedFile::Status::kRead) return std::nullopt;
+    return std::move(file.bytes);
+}
+
+ScannedFile FileManager::readForScan(const std::string& path, std::size_t maxBytes) {
+    auto absent = [] { return ScannedFile{}; };
+    auto unreadable = [](std::string reason) {
+        return ScannedFile{ScannedFile::Status::kUnreadable, {}, 0, std::move(reason)};
+    };
     // O_NONBLOCK: opening a named pipe must not wait for a writer.
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!fd.valid()) return std::nullopt;
+    if (!fd.valid()) {
+        if (errno == ENOENT || errno == ENOTDIR || errno == EISDIR) return absent();
+        return unreadable(std::strerror(errno));
+    }
     struct stat info;
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    if (static_cast<std::size_t>(info.st_size) > maxBytes) return std::nullopt;
-    std::string content;
-    content.reserve(static_cast<std::size_t>(info.st_size));
+    if (::fstat(fd.get(), &info) != 0) return unreadable(std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) return absent();
+    if (!S_ISREG(info.st_mode)) return unreadable("not a regular file");
+    const std::string tooLarge =
+        "larger than " + std::to_string(maxBytes / (1024 * 1024)) + " MiB; not read";
+    if (static_cast<std::size_t>(info.st_size) > maxBytes) return unreadable(tooLarge);
+    ScannedFile file{ScannedFile::Status::kRead, {}, info.st_uid, {}};
+    file.bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
     while (true) {
         ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
         if (count < 0) {
             if (errno == EINTR) continue;
-            return std::nullopt;
+            return unreadable(std::strerror(errno));
         }
         if (count == 0) break;
-        if (content.size() + static_cast<std::size_t>(count) > maxBytes) return std::nullopt;
-        content.append(buffer, static_cast<std::size_t>(count));
+        if (file.bytes.size() + static_cast<std::size_t>(count) > maxBytes) {
+            return unreadable(tooLarge);
+        }
+        file.bytes.append(buffer, static_cast<std::size_t>(count));
     }
-    return content;
+    return file;
+}
+
+ScannedFolder FileManager::listForScan(const std::string& path) {
+    DirHandle dir(::opendir(path.c_str()));
+    if (!dir) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        return {std::nullopt, std::strerror(errno)};
+    }
+    std::vector<std::string> names;
+    errno = 0;
+    while (dirent* entry = ::readdir(dir.get())) {
+        std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    if (errno != 0) return {std::nullopt, std::strerror(errno)};
+    return {std::move(names), {}};
 }
 
 bool FileManager::forEachSubpath(const std::string& folder, const SubpathVisitor& visit) {

@@ -1,6 +1,6 @@
-#include "LaunchctlRunner.h"
+#include "Platform/LaunchctlRunner.h"
 
-#include "ProcessRunner.h"
+#include "Platform/ProcessRunner.h"
 
 namespace Platform {
 

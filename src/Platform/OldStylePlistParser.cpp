@@ -62,8 +62,12 @@ PlistNode OldStylePlistParser::parse(std::string_view text) {
     OldStylePlistParser parser(text);
     if (!parser.skipSpaceAndComments()) return nullptr;
     PlistNode root = parser.parseValue(0);
-    if (!root || !parser.skipSpaceAndComments() || !parser.atEnd()) return nullptr;
-    return root;
+    if (root && parser.skipSpaceAndComments() && parser.atEnd()) return root;
+    // "KEY = VALUE;" lines without the outer braces: a dictionary all the same, as in a strings
+    // file. A lone string followed by more text can only be that.
+    if (!root || plist_get_node_type(root.get()) != PLIST_STRING) return nullptr;
+    OldStylePlistParser entries(text);
+    return entries.parseDictionaryEntries(1, /*braced=*/false);
 }
 
 bool OldStylePlistParser::skipSpaceAndComments() {
@@ -105,10 +109,15 @@ PlistNode OldStylePlistParser::parseValue(int depth) {
 PlistNode OldStylePlistParser::parseDictionary(int depth) {
     if (depth > PropertyList::kMaxNestingDepth) return nullptr;
     ++pos_;  // '{'
+    return parseDictionaryEntries(depth, /*braced=*/true);
+}
+
+PlistNode OldStylePlistParser::parseDictionaryEntries(int depth, bool braced) {
     PlistNode dictionary(plist_new_dict());
     while (true) {
-        if (!skipSpaceAndComments() || atEnd()) return nullptr;
-        if (current() == '}') {
+        if (!skipSpaceAndComments()) return nullptr;
+        if (atEnd()) return braced ? nullptr : std::move(dictionary);
+        if (braced && current() == '}') {
             ++pos_;
             return dictionary;
         }

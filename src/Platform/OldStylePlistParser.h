@@ -27,6 +27,9 @@ class OldStylePlistParser {
 
     PlistNode parseValue(int depth);
     PlistNode parseDictionary(int depth);
+    // The "KEY = VALUE;" entries of a dictionary, up to its closing brace or, without braces, to
+    // the end of the text.
+    PlistNode parseDictionaryEntries(int depth, bool braced);
     PlistNode parseArray(int depth);
     PlistNode parseData();
     std::optional<std::string> parseString();

@@ -1,15 +1,11 @@
 #include "Platform/PropertyList.h"
 
-#include <cerrno>
-#include <cstdio>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "Platform/AtomicFile.h"
 #include "Platform/FileManager.h"
 #include "Platform/OldStylePlistParser.h"
 #include "Platform/PlistNestingGuard.h"
+#include "Platform/PlistTextCheck.h"
+#include "Platform/Utf16Text.h"
 
 namespace Platform {
 namespace {
@@ -21,6 +17,10 @@ struct XmlBufferDeleter {
     void operator()(char* xml) const { plist_to_xml_free(xml); }
 };
 using XmlBuffer = std::unique_ptr<char, XmlBufferDeleter>;
+struct BinaryBufferDeleter {
+    void operator()(char* bytes) const { plist_to_bin_free(bytes); }
+};
+using BinaryBuffer = std::unique_ptr<char, BinaryBufferDeleter>;
 
 plist_t dictionaryItem(plist_t dictionary, std::string_view key) {
     if (!dictionary || plist_get_node_type(dictionary) != PLIST_DICT) return nullptr;
@@ -46,13 +46,31 @@ char firstNonSpace(std::string_view bytes) {
     return '\0';
 }
 
+struct ParsedBytes {
+    PlistNode root;
+    // Set when the bytes were refused unread because reading them would not be safe.
+    std::string refusal;
+};
+
+std::string refusalFor(PlistNestingGuard::Verdict verdict) {
+    switch (verdict) {
+        case PlistNestingGuard::Verdict::kTooDeep:
+            return "nested deeper than " + std::to_string(PropertyList::kMaxNestingDepth) +
+                   " levels; not read";
+        case PlistNestingGuard::Verdict::kTooManyNodes:
+            return "holds too many values to read safely; not read";
+        default:
+            return std::string();
+    }
+}
+
 // The binary and XML forms go through the nesting guard first; libplist gets a NUL-terminated
 // copy because its XML reader may look one byte past a number's text.
-PlistNode parseWithLibplist(std::string_view bytes) {
+ParsedBytes parseWithLibplist(std::string_view bytes) {
     const bool binary = bytes.starts_with(kBinaryMagic);
     const PlistNestingGuard::Verdict verdict =
         binary ? PlistNestingGuard::checkBinary(bytes) : PlistNestingGuard::checkXml(bytes);
-    if (verdict != PlistNestingGuard::Verdict::kSafe) return nullptr;
+    if (verdict != PlistNestingGuard::Verdict::kSafe) return {nullptr, refusalFor(verdict)};
     const std::string copy(bytes);
     plist_t root = nullptr;
     const auto length = static_cast<uint32_t>(copy.size());
@@ -61,98 +79,26 @@ PlistNode parseWithLibplist(std::string_view bytes) {
     } else {
         plist_from_xml(copy.data(), length, &root);
     }
-    return PlistNode(root);
+    return {PlistNode(root), {}};
 }
 
-mode_t defaultFileMode() {
-    // The process's umask, read without changing it (umask(2) would race with other threads).
-    mode_t mask = 022;
-    if (FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status)) {
-            unsigned value = 0;
-            if (std::sscanf(line, "Umask: %o", &value) == 1) {
-                mask = static_cast<mode_t>(value);
-                break;
-            }
-        }
-        std::fclose(status);
+ParsedBytes parseAnyForm(std::string_view bytes) {
+    if (bytes.size() > PropertyList::kMaxFileBytes) return {nullptr, "too large; not read"};
+    std::optional<std::string> converted;
+    if (Utf16Text::hasByteOrderMark(bytes)) {
+        converted = Utf16Text::toUtf8(bytes);
+        if (!converted) return {};
+        bytes = *converted;
     }
-    return 0666 & ~mask;
+    if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
+    if (bytes.starts_with(kBinaryMagic) || firstNonSpace(bytes) == '<') {
+        return parseWithLibplist(bytes);
+    }
+    return {OldStylePlistParser::parse(bytes), {}};
 }
 
-// A temporary file beside the target, opened for writing. It is removed again when it goes out
-// of scope, unless it has been renamed over the target.
-class TemporaryFile {
-  public:
-    TemporaryFile(const std::string& folder, std::string_view targetName) {
-        // Hidden, and short enough to stay a valid name whatever the target's name length.
-        path_ = folder + "/." + std::string(targetName.substr(0, 200)) + ".XXXXXX";
-        fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
-        onDisk_ = fd_ >= 0;
-    }
-    ~TemporaryFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (onDisk_) ::unlink(path_.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    bool created() const { return onDisk_; }
-    int fd() const { return fd_; }
-
-    bool close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0;
-    }
-
-    bool renameOver(const std::string& target) {
-        if (::rename(path_.c_str(), target.c_str()) != 0) return false;
-        onDisk_ = false;
-        return true;
-    }
-
-  private:
-    std::string path_;
-    int fd_ = -1;
-    bool onDisk_ = false;
-};
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// Gives the new file the owner and permission bits of the regular file it replaces, or the
-// process's default bits when there is none (mkostemp creates it readable by the owner only).
-bool matchReplacedFile(int fd, const std::string& target) {
-    struct stat existing;
-    if (::lstat(target.c_str(), &existing) != 0) {
-        return errno == ENOENT && ::fchmod(fd, defaultFileMode()) == 0;
-    }
-    if (!S_ISREG(existing.st_mode)) return ::fchmod(fd, defaultFileMode()) == 0;
-    // Owner first: changing it clears the set-ID bits that fchmod then restores. Only root may
-    // give a file away; anyone else keeps the file as their own.
-    if (::fchown(fd, existing.st_uid, existing.st_gid) != 0 &&
-        !(errno == EPERM && ::geteuid() != 0)) {
-        return false;
-    }
-    return ::fchmod(fd, existing.st_mode & 07777) == 0;
-}
-
-// Makes the rename itself durable. The new content is already in place, so a folder that cannot
-// be flushed does not undo the write.
-void syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+bool isDictionary(const PlistNode& node) {
+    return node && plist_get_node_type(node.get()) == PLIST_DICT;
 }
 
 }  // namespace
@@ -198,17 +144,23 @@ std::optional<PropertyList> PropertyList::readFile(const std::string& path) {
 }
 
 std::optional<PropertyList> PropertyList::parse(std::string_view bytes) {
-    if (bytes.size() > kMaxFileBytes) return std::nullopt;
-    if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
+    ParsedBytes parsed = parseAnyForm(bytes);
+    if (!isDictionary(parsed.root)) return std::nullopt;
+    return PropertyList(std::move(parsed.root));
+}
 
-    PlistNode root;
-    if (bytes.starts_with(kBinaryMagic) || firstNonSpace(bytes) == '<') {
-        root = parseWithLibplist(bytes);
-    } else {
-        root = OldStylePlistParser::parse(bytes);
+PlistLoad PropertyList::load(const std::string& path) {
+    ScannedFile file = FileManager::readForScan(path, kMaxFileBytes);
+    if (file.status == ScannedFile::Status::kAbsent) return {};
+    if (file.status == ScannedFile::Status::kUnreadable) {
+        return {PlistLoad::Status::kUnreadable, std::nullopt, 0, std::move(file.reason)};
     }
-    if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return std::nullopt;
-    return PropertyList(std::move(root));
+    ParsedBytes parsed = parseAnyForm(file.bytes);
+    if (!parsed.refusal.empty()) {
+        return {PlistLoad::Status::kUnreadable, std::nullopt, 0, std::move(parsed.refusal)};
+    }
+    if (!isDictionary(parsed.root)) return {PlistLoad::Status::kMalformed, std::nullopt, 0, {}};
+    return {PlistLoad::Status::kLoaded, PropertyList(std::move(parsed.root)), file.owner, {}};
 }
 
 void PropertyList::removeKey(std::string_view key) {
@@ -227,24 +179,38 @@ std::string PropertyList::toXml() const {
     return std::string(owned.get(), length);
 }
 
-bool PropertyList::writeXmlAtomically(const std::string& path) const {
-    const std::string xml = toXml();
-    if (xml.empty()) return false;
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".")
-                               : slash == 0               ? std::string("/")
-                                                          : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.empty()) return false;
-
-    TemporaryFile temporary(folder, name);
-    if (!temporary.created()) return false;
-    if (!writeAll(temporary.fd(), xml) || !matchReplacedFile(temporary.fd(), path) ||
-        ::fsync(temporary.fd()) != 0 || !temporary.close() || !temporary.renameOver(path)) {
-        return false;
+std::optional<std::string> PropertyList::serialize() const {
+    switch (classifyPlistTexts(node_.get())) {
+        case PlistTexts::kXmlSafe: {
+            std::string xml = toXml();
+            if (xml.empty()) return std::nullopt;
+            return xml;
+        }
+        case PlistTexts::kNeedsBinary:
+            return toBinary();
+        case PlistTexts::kNotUtf8:
+            return std::nullopt;
     }
-    syncFolder(folder);
-    return true;
+    return std::nullopt;
+}
+
+std::string PropertyList::toBinary() const {
+    char* bytes = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(node_.get(), &bytes, &length);
+    BinaryBuffer owned(bytes);
+    if (!owned) return std::string();
+    return std::string(owned.get(), length);
+}
+
+std::optional<FileError> PropertyList::writeAtomically(const std::string& path,
+                                                       const std::string& confineTo) const {
+    std::optional<std::string> bytes = serialize();
+    if (!bytes || bytes->empty()) {
+        return FileError::refused(
+            "it holds text that is not UTF-8; rewriting it would change its meaning");
+    }
+    return AtomicFile::replace(path, *bytes, confineTo);
 }
 
 }  // namespace Platform

@@ -6,7 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 #include <plist/plist.h>
+
+#include "Platform/FileError.h"
 
 namespace Platform {
 
@@ -36,8 +40,11 @@ class PlistDictionaryView {
     plist_t node_;
 };
 
-// A property list whose root is a dictionary. Reads Apple's XML and binary forms and the old text
-// form "{ KEY = VALUE; }"; writes the XML form.
+struct PlistLoad;
+
+// A property list whose root is a dictionary. Reads Apple's XML form (in UTF-8, or in UTF-16 with a
+// byte-order mark), the binary form, and the old text form "{ KEY = VALUE; }", also without its
+// outer braces; writes the XML form, or the binary form when a text cannot be written as XML.
 class PropertyList {
   public:
     // Files above this size are refused: a real launch list is a few kilobytes, and a padded one of
@@ -51,6 +58,9 @@ class PropertyList {
     // nested, malformed, or when its root is not a dictionary. Never blocks on a named pipe.
     static std::optional<PropertyList> readFile(const std::string& path);
     static std::optional<PropertyList> parse(std::string_view bytes);
+    // The same for a scan that must tell a malformed list (looked at: no property list) from one
+    // it could not look at (unreadable, too large, too deeply nested), and needs the owner.
+    static PlistLoad load(const std::string& path);
 
     PlistDictionaryView root() const { return PlistDictionaryView(node_.get()); }
 
@@ -59,16 +69,31 @@ class PropertyList {
 
     // The XML form of the whole list.
     std::string toXml() const;
+    // The binary form of the whole list.
+    std::string toBinary() const;
 
-    // Writes the XML form to a temporary file beside the target, flushes it to disk and renames it
-    // over the target. The target keeps its permission bits and owner. On failure the target is
-    // untouched and the temporary file is gone.
-    bool writeXmlAtomically(const std::string& path) const;
+    // What a repaired list is written as, so that every reader takes it back: the XML form, or the
+    // binary form when a text holds a character that XML cannot carry (a C0 control, U+FFFE or
+    // U+FFFF). Nothing when a text is not UTF-8: no form would keep its meaning.
+    std::optional<std::string> serialize() const;
+
+    // Writes serialize()'s bytes over the file atomically, through AtomicFile (confined,
+    // race-safe).
+    std::optional<FileError> writeAtomically(const std::string& path,
+                                             const std::string& confineTo = "/") const;
 
   private:
     explicit PropertyList(PlistNode node) : node_(std::move(node)) {}
 
     PlistNode node_;
+};
+
+struct PlistLoad {
+    enum class Status { kLoaded, kAbsent, kMalformed, kUnreadable };
+    Status status = Status::kAbsent;
+    std::optional<PropertyList> list;  // for kLoaded
+    uid_t owner = 0;                   // of the file, for kLoaded
+    std::string reason;                // for kUnreadable
 };
 
 }  // namespace Platform

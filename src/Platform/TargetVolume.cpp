@@ -1,4 +1,4 @@
-#include "TargetVolume.h"
+#include "Platform/TargetVolume.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "Paths.h"
+#include "Platform/Paths.h"
 
 namespace Platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "Utf8.h"
+#include "Platform/Utf8.h"
 
 namespace Platform {
 

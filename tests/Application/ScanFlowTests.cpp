@@ -174,6 +174,8 @@ TEST_F(ScanFlowTest, FailedRemovalNeverSaysCleanEndAndListsWhatStayed) {
     ASSERT_EQ(problems->count(), 1);
     EXPECT_TRUE(
         problems->item(0)->text().startsWith(QString::fromStdString(host("/Library/launched"))));
+    // The reason is the engine's own, not a generic word.
+    EXPECT_FALSE(problems->item(0)->text().contains("could not be removed"));
     EXPECT_TRUE(std::filesystem::exists(outside.path() / "launched"));
     saveScreenshot(app().window(), "main-removal-failed");
 
@@ -226,8 +228,7 @@ TEST_F(IncompleteScanTest, ScanThatCouldNotLookEverywhereIsNeverReportedClean) {
     EXPECT_EQ(label("problemTitle")->text(), "2 places could not be examined");
     auto* problems = find<QListWidget>("problemList");
     ASSERT_EQ(problems->count(), 2);
-    EXPECT_EQ(problems->item(0)->text(),
-              QString::fromUtf8("/Library/LaunchDaemons — permission denied"));
+    EXPECT_EQ(problems->item(0)->text(), "/Library/LaunchDaemons\n    permission denied");
     saveScreenshot(app().window(), "main-scan-incomplete");
 
     // After a removal that went well, the unexamined places are still listed.

@@ -63,7 +63,18 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{"mode", "cut"}},
                                  {{"published", nullptr}, {"verdict", "failed"}},
                                  2,
-                                 "The update check failed."}),
+                                 "The update check failed."},
+                      UpdateCase{"GibibyteReply",
+                                 {{"mode", "huge"}, {"size", 1 << 30}},
+                                 {{"published", nullptr}, {"verdict", "failed"}},
+                                 2,
+                                 "The update check failed."},
+                      // A moved service is followed; the redirection's own body is not the reply.
+                      UpdateCase{"MovedService",
+                                 {{"mode", "redirect"}, {"hops", 2}, {"version", "99.0.0"}},
+                                 {{"published", "99.0.0"}, {"verdict", "newer"}},
+                                 0,
+                                 "A newer version is available."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CheckUpdateCommandTest, UnreachableServiceFailsWithStatusTwo) {
@@ -71,6 +82,44 @@ TEST(CheckUpdateCommandTest, UnreachableServiceFailsWithStatusTwo) {
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(nlohmann::json::parse(run.out)["verdict"], "failed");
     EXPECT_NE(run.err.find("update check failed"), std::string::npos) << run.err;
+}
+
+// Anyone on the path can publish any text as the version: it must not forge lines above the
+// verdict or drive the terminal.
+TEST(CheckUpdateCommandTest, APublishedVersionCannotDriveTheTerminal) {
+    MakerService maker;
+    maker.setVersionReply(
+        {{"mode", "raw"},
+         {"body",
+          "<root><version>2.0.0\u009b2J\n\nA newer version is available.</version></root>"}});
+    ToolRun human = runTool({"check-update", "--service", maker.base()});
+    EXPECT_EQ(human.exitStatus, 0) << human.err;
+    EXPECT_NE(human.out.find("Published version: 2.0.0\\u009b2J\\x0a\\x0aA newer version is "
+                             "available.\nThis is the latest version.\n"),
+              std::string::npos)
+        << human.out;
+}
+
+TEST(CheckUpdateCommandTest, OnlyAPlainHttpOrHttpsBaseIsAService) {
+    MakerService maker;
+    for (const std::string& service :
+         {maker.base() + "/ok?q=", maker.base() + "/?", maker.base() + "#part",
+          "http://user:secret@127.0.0.1:" + std::to_string(maker.port()),
+          "http://@127.0.0.1:" + std::to_string(maker.port()), std::string("ftp://127.0.0.1/"),
+          std::string("file:///etc/passwd"), std::string("127.0.0.1:8080"), std::string("http://"),
+          std::string("")}) {
+        SCOPED_TRACE(service);
+        ToolRun run = runTool({"check-update", "--service", service, "--json"});
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("dezizavure: --service"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("Try 'dezizavure check-update --help'."), std::string::npos);
+    }
+    EXPECT_TRUE(maker.state()["requests"].empty()) << "a refused base was asked all the same";
+
+    // A base with a path prefix is a base like any other.
+    ToolRun prefixed = runTool({"check-update", "--service", maker.base() + "/", "--json"});
+    EXPECT_EQ(prefixed.exitStatus, 0) << prefixed.err;
 }
 
 }  // namespace

@@ -12,8 +12,9 @@ using namespace CliTest;
 namespace {
 
 // In name order, as the parsed document lists them.
-const std::vector<std::string> kCleanMembers = {
-    "dry_run", "infected_files", "remaining", "removal_failures", "target", "threats", "verdict"};
+const std::vector<std::string> kCleanMembers = {"dry_run",   "failure_reasons",  "infected_files",
+                                                "remaining", "removal_failures", "target",
+                                                "threats",   "unexamined",       "verdict"};
 
 class CleanCommandTest : public ::testing::Test {
   protected:
@@ -108,14 +109,14 @@ TEST_F(CleanCommandTest, DryRunShowsTheRemovalAndChangesNoByte) {
     const std::string plan =
         "Dry run: nothing was changed. A removal would:\n"
         "  delete " +
+        volume.host("/Library/Application Support/google/startp") +
+        "\n"
+        "  delete " +
         agent +
         "\n"
         "  repair " +
         safari +
         ": remove LSEnvironment\n"
-        "  delete " +
-        volume.host("/Library/Application Support/google/startp") +
-        "\n"
         "  delete " +
         volume.host("/Users/Shared/lib.dylib") +
         "\n"
@@ -197,12 +198,16 @@ TEST(CleanFailureTest, FailuresAndWhatRemainsAreReported) {
             EXPECT_EQ(document["verdict"], "infected");
             EXPECT_EQ(document["removal_failures"], nlohmann::json({library}));
             EXPECT_EQ(threatsOf(document["remaining"]),
-                      Threats({{"OSX/Flashback", {program, daemon}}}));
+                      Threats({{"OSX/Flashback", {program, daemon, library}}}));
+            EXPECT_EQ(document["failure_reasons"][library],
+                      "a file of the operating system is never deleted");
         } else {
-            EXPECT_NE(run.out.find("Removal failures:\n  " + library +
-                                   "\nRemaining:\n  OSX/Flashback\n    " + program +
-                                   "  (absent)\n    " + daemon),
-                      std::string::npos)
+            EXPECT_NE(
+                run.out.find("Removal failures:\n  " + library +
+                             ": a file of the operating system is never deleted"
+                             "\nRemaining:\n  OSX/Flashback\n    " +
+                             program + "  (absent)\n    " + daemon + "  (291 B)\n    " + library),
+                std::string::npos)
                 << run.out;
             EXPECT_NE(run.out.find("Verdict: infected\n"), std::string::npos) << run.out;
         }

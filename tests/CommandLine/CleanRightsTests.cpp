@@ -2,7 +2,11 @@
 
 #include <pwd.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+
+#include <nlohmann/json.hpp>
 
 #include "FixtureVolume.h"
 #include "ToolRunner.h"
@@ -66,6 +70,7 @@ TEST_F(CleanRightsTest, UserWithoutWriteRightsIsRefusedAndNothingChanges) {
     RunOptions asNobody{.user = nobody()};
 
     ToolRun run = runTool(clean(), asNobody);
+    if (setupFailed(run)) GTEST_SKIP() << "cannot run the tool as nobody here: " << run.err;
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_NE(run.err.find("dezizavure: no rights to change " + volume.root()), std::string::npos)
         << run.err;
@@ -81,8 +86,74 @@ TEST_F(CleanRightsTest, UserWithoutWriteRightsIsRefusedAndNothingChanges) {
 TEST_F(CleanRightsTest, UnreadableRootIsAnError) {
     // The temporary folder is the root's alone.
     ToolRun run = runTool({"scan", "--root", volume.root(), "--home", alice}, {.user = nobody()});
+    if (setupFailed(run)) GTEST_SKIP() << "cannot run the tool as nobody here: " << run.err;
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_NE(run.err.find("dezizavure: cannot read root folder " + volume.root() + ": "),
               std::string::npos)
         << run.err;
+}
+
+namespace {
+
+// Every folder of the fixture readable by everyone, and owned by the given user when changeable.
+void openUpForReading(const std::filesystem::path& root) {
+    namespace fs = std::filesystem;
+    const auto readable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(root, readable);
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_directory() && !entry.is_symlink()) fs::permissions(entry.path(), readable);
+    }
+}
+
+void chownTree(const std::filesystem::path& root, uid_t owner) {
+    ASSERT_EQ(::lchown(root.c_str(), owner, owner), 0);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        ASSERT_EQ(::lchown(entry.path().c_str(), owner, owner), 0) << entry.path();
+    }
+}
+
+}  // namespace
+
+// The volume and the home are nobody's, but the agent's program lies in root's /Library: the
+// list could be deleted and the program not, leaving it on disk with nothing pointing at it.
+TEST_F(CleanRightsTest, ACleanThatCouldOnlyBeHalfDoneChangesNothing) {
+    openUpForReading(volume.tree().path());
+    chownTree(alice, nobody());
+    ASSERT_EQ(::lchown(volume.root().c_str(), nobody(), nobody()), 0);
+    const std::string before = treeFingerprint(volume.tree().path());
+
+    ToolRun run = runTool(clean({"--json"}), {.user = nobody()});
+    if (setupFailed(run)) GTEST_SKIP() << "cannot run the tool as nobody here: " << run.err;
+    EXPECT_EQ(run.exitStatus, 2) << run.err;
+    EXPECT_NE(run.err.find("nothing was changed"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(volume.host("/Library/Application Support/google/startp")),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(treeFingerprint(volume.tree().path()), before);
+}
+
+// A scan that could not look into a folder says so, and never calls the volume clean.
+TEST_F(CleanRightsTest, AScanThatCouldNotLookEverywhereIsIncomplete) {
+    openUpForReading(volume.tree().path());
+    std::filesystem::permissions(alice + "/Library/LaunchAgents",
+                                 std::filesystem::perms::owner_all);
+
+    ToolRun run =
+        runTool({"scan", "--root", volume.root(), "--home", alice, "--json"}, {.user = nobody()});
+    if (setupFailed(run)) GTEST_SKIP() << "cannot run the tool as nobody here: " << run.err;
+    nlohmann::json document = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_FALSE(document.is_discarded()) << run.out;
+    // launchd.conf is readable and infected: a finding still says infected.
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_EQ(document["verdict"], "infected");
+    ASSERT_FALSE(document["unexamined"].empty()) << run.out;
+    EXPECT_EQ(document["unexamined"][0]["reason"], "Permission denied");
+
+    std::filesystem::remove(volume.host("/etc/launchd.conf"));
+    ToolRun human = runTool({"scan", "--root", volume.root(), "--home", alice}, {.user = nobody()});
+    EXPECT_EQ(human.exitStatus, 2) << human.err;
+    EXPECT_NE(human.out.find("Warning: these places could not be examined"), std::string::npos)
+        << human.out;
+    EXPECT_NE(human.out.find("Verdict: incomplete"), std::string::npos) << human.out;
 }

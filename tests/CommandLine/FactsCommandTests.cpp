@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "TempTree.h"
 #include "ToolRunner.h"
 
@@ -58,6 +62,52 @@ TEST(FactsCommandTest, UnknownOptionIsAUsageError) {
     ToolRun run = runTool({"facts", "--root", "/"});
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(run.out, "");
+}
+
+// The facts come from files; what they hold must not reach the terminal as control sequences,
+// while JSON carries them exactly (its writer escapes them).
+TEST(FactsCommandTest, ControlCharactersInFactsAreEscapedForTheTerminal) {
+    FactsMachine machine;
+    machine.tree.write("sys/class/dmi/id/product_serial", "C02\x1b[2J\xc2\x9bX\n");
+    machine.tree.write("sys/class/dmi/id/product_name", "Mac\rForged line\n");
+    machine.tree.write("etc/os-release", "VERSION_ID=\"10.7\x7f\"\n");
+
+    ToolRun human = runTool({"facts", "--facts-root", machine.tree.path()});
+    ASSERT_EQ(human.exitStatus, 0) << human.err;
+    EXPECT_NE(human.out.find("Serial number:   C02\\x1b[2J\\u009bX\n"), std::string::npos)
+        << human.out;
+    EXPECT_NE(human.out.find("Model:           Mac\\x0dForged line\n"), std::string::npos)
+        << human.out;
+    EXPECT_EQ(human.out.find('\x1b'), std::string::npos);
+
+    ToolRun json = runTool({"facts", "--json", "--facts-root", machine.tree.path()});
+    ASSERT_EQ(json.exitStatus, 0) << json.err;
+    EXPECT_EQ(nlohmann::json::parse(json.out)["serial_number"], "C02\x1b[2J\xc2\x9bX");
+}
+
+TEST(FactsCommandTest, BootTimesAfterTheNanosecondRangeKeepTheirDate) {
+    FactsMachine machine;
+    machine.tree.write("proc/stat", "cpu  1 2 3 4\nbtime 10000000000\n");
+    ToolRun json = runTool({"facts", "--json", "--facts-root", machine.tree.path()});
+    ASSERT_EQ(json.exitStatus, 0) << json.err;
+    EXPECT_EQ(
+        nlohmann::json::parse(json.out)["boot_time"],
+        nlohmann::json::parse(R"({"iso8601": "2286-11-20T17:46:40Z", "seconds": 10000000000})"));
+
+    machine.tree.write("proc/stat", "btime 9223372036854775807\n");
+    json = runTool({"facts", "--json", "--facts-root", machine.tree.path()});
+    EXPECT_TRUE(nlohmann::json::parse(json.out)["boot_time"].is_null());
+    EXPECT_NE(json.err.find("boot time out of range"), std::string::npos) << json.err;
+}
+
+TEST(FactsCommandTest, ANamedPipeInPlaceOfAFactDoesNotStallTheCommand) {
+    FactsMachine machine;
+    std::filesystem::remove(machine.tree / "proc/stat");
+    ASSERT_EQ(::mkfifo((machine.tree / "proc/stat").c_str(), 0644), 0);
+    ToolRun human = runTool({"facts", "--facts-root", machine.tree.path()});
+    EXPECT_EQ(human.exitStatus, 0);
+    EXPECT_NE(human.out.find("Boot time:       absent\n"), std::string::npos) << human.out;
+    EXPECT_NE(human.err.find("is a named pipe, not read"), std::string::npos) << human.err;
 }
 
 }  // namespace

@@ -43,26 +43,30 @@ TEST(ResultMergeTest, RemovalFailuresKeepFirstOrderOnce) {
     EXPECT_EQ(mergePathLists(failures), (std::vector<std::string>{"/usr/lib/x", "/b", "/c"}));
 }
 
+// Each home's coordinator takes its own steps in turn, so the merged plan keeps that order and
+// lists a step on a file of the whole system once.
 TEST(ResultMergeTest, RemovalPlansMergeStepByStep) {
-    RemovalPlan alice;
-    alice.unsetsInjectedVariable = true;
-    alice.unloadedServices = {"/alice/agent"};
-    alice.deletedFiles = {"/lib", "/conf"};
-    RemovalPlan bob;
-    bob.unloadedServices = {"/bob/agent"};
-    bob.repairedPlists = {{"/Safari", "LSEnvironment"}, {"/bob/env", "DYLD_INSERT_LIBRARIES"}};
-    bob.deletedFiles = {"/lib", "/bob/.j"};
-    bob.refusedFiles = {"/usr/lib/x"};
-    bob.sweptCacheFolder = "/var/folders";
-    RemovalPlan again = bob;
-    again.sweptCacheFolder = "/elsewhere";
+    using Action = RemovalStep::Action;
+    using Role = RemovalStep::Role;
+    auto step = [](Action action, std::string path, std::string key = {}) {
+        return RemovalStep{
+            action, Role::kProgram, std::move(path), std::move(key), RemovalStep::Outcome::kPlanned,
+            {}};
+    };
+    RemovalPlan alice = {step(Action::kUnsetenv, "DYLD_INSERT_LIBRARIES"),
+                         step(Action::kUnload, "/alice/agent"), step(Action::kDelete, "/lib")};
+    RemovalPlan bob = {step(Action::kUnsetenv, "DYLD_INSERT_LIBRARIES"),
+                       step(Action::kRepair, "/Safari", "LSEnvironment"),
+                       step(Action::kRepair, "/Safari", "DYLD_INSERT_LIBRARIES"),
+                       step(Action::kDelete, "/lib"), step(Action::kDelete, "/bob/.j")};
 
-    RemovalPlan merged = mergeRemovalPlans(std::vector<RemovalPlan>{alice, bob, again});
-    EXPECT_TRUE(merged.unsetsInjectedVariable);
-    EXPECT_EQ(merged.unloadedServices, (std::vector<std::string>{"/alice/agent", "/bob/agent"}));
-    ASSERT_EQ(merged.repairedPlists.size(), 2u);
-    EXPECT_EQ(merged.repairedPlists[1].path, "/bob/env");
-    EXPECT_EQ(merged.deletedFiles, (std::vector<std::string>{"/lib", "/conf", "/bob/.j"}));
-    EXPECT_EQ(merged.refusedFiles, (std::vector<std::string>{"/usr/lib/x"}));
-    EXPECT_EQ(merged.sweptCacheFolder, "/var/folders");
+    RemovalPlan merged = mergeRemovalPlans(std::vector<RemovalPlan>{alice, bob, bob});
+    std::vector<std::string> texts;
+    for (const auto& each : merged) {
+        texts.push_back(std::string(actionName(each.action)) + " " + each.path + " " + each.key);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "unsetenv DYLD_INSERT_LIBRARIES ", "unload /alice/agent ", "delete /lib ",
+                         "repair /Safari LSEnvironment", "repair /Safari DYLD_INSERT_LIBRARIES",
+                         "delete /bob/.j "}));
 }

@@ -12,7 +12,8 @@ using Paths = std::vector<std::string>;
 namespace {
 
 // In name order, as the parsed document lists them.
-const std::vector<std::string> kScanMembers = {"infected_files", "target", "threats", "verdict"};
+const std::vector<std::string> kScanMembers = {"infected_files", "target", "threats", "unexamined",
+                                               "verdict"};
 
 class ScanCommandTest : public ::testing::Test {
   protected:

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "TempTree.h"
 
@@ -87,7 +89,22 @@ ToolRun runProgram(const std::string& program, const std::vector<std::string>& a
 }
 
 ToolRun runTool(const std::vector<std::string>& arguments, const RunOptions& options) {
-    return runProgram(DEZI_TOOL_PATH, arguments, options);
+    if (!options.user) return runProgram(DEZI_TOOL_PATH, arguments, options);
+    // Another user may not reach the build tree at all (a checkout under /root, or below any
+    // folder only its owner may enter), so it runs a copy kept in a folder everyone may enter.
+    // Where even that cannot be run, the child says "setup failed: execve" and the test skips.
+    TestSupport::TempTree shelf;
+    namespace fs = std::filesystem;
+    const fs::perms everyoneRuns = fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec;
+    const fs::path copy = shelf.path() / "dezizavure";
+    std::error_code error;
+    fs::permissions(shelf.path(), everyoneRuns, error);
+    if (!error) fs::copy_file(DEZI_TOOL_PATH, copy, error);
+    if (!error) fs::permissions(copy, everyoneRuns, error);
+    if (error) return {kSetupFailed, "", "setup failed: copying the program: " + error.message()};
+    return runProgram(copy.string(), arguments, options);
 }
 
 }  // namespace CliTest

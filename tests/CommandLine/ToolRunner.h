@@ -28,7 +28,8 @@ inline constexpr int kSetupFailed = 125;
 ToolRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                    const RunOptions& options = {});
 
-// The dezizavure binary built with the tests.
+// The dezizavure binary built with the tests; run as another user, a copy of it that this user
+// can reach wherever the build tree lies.
 ToolRun runTool(const std::vector<std::string>& arguments, const RunOptions& options = {});
 
 }  // namespace CliTest

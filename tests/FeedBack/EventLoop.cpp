@@ -1,9 +1,10 @@
 #include "EventLoop.h"
 
+#include "FeedBack/KuWebService/KuDispatch.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 
 namespace EventLoop {
@@ -23,7 +24,7 @@ bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds patie
 }
 
 void settle() {
-    QThreadPool::globalInstance()->waitForDone();
+    KuDispatch::waitForGlobalQueue();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
 }

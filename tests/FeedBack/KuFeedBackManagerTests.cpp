@@ -10,6 +10,7 @@
 
 #include "EventLoop.h"
 #include "MakerService.h"
+#include "Platform/BlockingHttp.h"
 #include "ShortVersion.h"
 #include "TempTree.h"
 
@@ -152,6 +153,8 @@ struct VersionCase {
     nlohmann::json versionReply;  // what the stand-in answers
     std::optional<KuFeedBackReply> reply;
     bool finished;
+    std::optional<int> errorCode = std::nullopt;  // the libcurl code, where it matters
+    size_t requests = 1;                          // redirections add to the first one
     friend void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -169,9 +172,12 @@ TEST_P(VersionCheckTest, HandlerGetsTheReplyOnceOnTheMainThread) {
     } else {
         ASSERT_TRUE(call.error);
         EXPECT_EQ(call.error->domain, kKuNetworkErrorDomain);
+        if (GetParam().errorCode) {
+            EXPECT_EQ(call.error->code, *GetParam().errorCode);
+        }
     }
     const auto requests = maker.state()["requests"];
-    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_EQ(requests.size(), GetParam().requests);
     EXPECT_EQ(requests[0]["method"], "GET");
     EXPECT_EQ(requests[0]["path"], KuFeedBackManager::kVersionPath);
 }
@@ -194,17 +200,83 @@ INSTANTIATE_TEST_SUITE_P(
             true},
         VersionCase{"HtmlPageWith404", {{"mode", "not-found"}}, KuFeedBackReply{}, true},
         VersionCase{"NotUtf8", {{"mode", "not-utf8"}}, std::nullopt, true},
-        VersionCase{"ClosedMidBody", {{"mode", "cut"}}, std::nullopt, false}),
+        VersionCase{"ClosedMidBody", {{"mode", "cut"}}, std::nullopt, false},
+        // Hostile replies: anyone on the path of a plain-HTTP exchange can send them.
+        VersionCase{"GibibyteAnnounced",
+                    {{"mode", "huge"}, {"size", 1 << 30}, {"declared", true}},
+                    std::nullopt,
+                    false,
+                    Platform::kHttpReplyTooLargeCode},
+        VersionCase{"GibibyteChunked",
+                    {{"mode", "huge"}, {"size", 1 << 30}, {"declared", false}},
+                    std::nullopt,
+                    false,
+                    Platform::kHttpReplyTooLargeCode},
+        VersionCase{"JustUnderTheBound",
+                    {{"mode", "huge"}, {"size", Platform::kDefaultMaxReplyBytes}},
+                    KuFeedBackReply{std::nullopt, std::nullopt, "2.0.0"},
+                    true},
+        VersionCase{"FiveRedirections",
+                    {{"mode", "redirect"}, {"hops", 5}, {"version", "9.9.9"}},
+                    published("9.9.9"),
+                    true,
+                    std::nullopt,
+                    6},
+        VersionCase{"PermanentRedirection",
+                    {{"mode", "redirect"}, {"hops", 1}, {"status", 301}, {"version", "9.9.9"}},
+                    published("9.9.9"),
+                    true,
+                    std::nullopt,
+                    2},
+        VersionCase{"SixRedirections",
+                    {{"mode", "redirect"}, {"hops", 6}, {"version", "9.9.9"}},
+                    std::nullopt,
+                    false,
+                    47,  // CURLE_TOO_MANY_REDIRECTS
+                    6},
+        VersionCase{"RedirectionToAnotherScheme",
+                    {{"mode", "redirect"}, {"location", "ftp://127.0.0.1/version.xml"}},
+                    std::nullopt,
+                    false,
+                    1},  // CURLE_UNSUPPORTED_PROTOCOL
+        VersionCase{"ResetMidBody", {{"mode", "reset"}}, std::nullopt, false},
+        VersionCase{"BadChunking", {{"mode", "bad-chunking"}}, std::nullopt, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KuFeedBackManagerTest, VersionCheckTimesOutWithoutAReply) {
-    maker.setVersionReply({{"mode", "silent"}});
-    manager("S", "M", std::chrono::seconds(1)).versionCheckWithCompletionHandler(handler());
-    const HandlerCall call = onlyCall();
-    EXPECT_FALSE(call.finished);
-    EXPECT_FALSE(call.reply);
-    ASSERT_TRUE(call.error);
-    EXPECT_EQ(call.error->code, 28);  // CURLE_OPERATION_TIMEDOUT
+    // Silence, and a reply that keeps dripping in: the time-out covers the whole exchange.
+    for (const char* mode : {"silent", "drip"}) {
+        SCOPED_TRACE(mode);
+        calls.clear();
+        maker.setVersionReply({{"mode", mode}});
+        manager("S", "M", std::chrono::seconds(1)).versionCheckWithCompletionHandler(handler());
+        const HandlerCall call = onlyCall();
+        EXPECT_FALSE(call.finished);
+        EXPECT_FALSE(call.reply);
+        ASSERT_TRUE(call.error);
+        EXPECT_EQ(call.error->code, 28);  // CURLE_OPERATION_TIMEDOUT
+    }
+}
+
+TEST(KuFeedBackManagerLanguageTest, TheCAndPosixLocalesNameNoLanguage) {
+    struct Case {
+        QStringList uiLanguages;
+        std::optional<std::string> language;
+    };
+    const Case cases[] = {
+        {{"de-AT", "de"}, "de-AT"},
+        {{"C"}, std::nullopt},
+        {{"POSIX"}, std::nullopt},
+        {{"C.UTF-8"}, std::nullopt},
+        {{"C", "pt-BR"}, "pt-BR"},
+        {{}, std::nullopt},
+        {{""}, std::nullopt},
+        {{"Ca"}, "Ca"},  // a real language name that merely begins with C
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.uiLanguages.join(",").toStdString());
+        EXPECT_EQ(KuFeedBackManager::preferredLanguage(c.uiLanguages), c.language);
+    }
 }
 
 // A loopback port that nothing listens on.

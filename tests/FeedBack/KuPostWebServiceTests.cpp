@@ -8,6 +8,7 @@
 #include "EventLoop.h"
 #include "ExchangeRecorder.h"
 #include "MakerService.h"
+#include "MakerUrl.h"
 #include "TempTree.h"
 
 namespace {
@@ -150,7 +151,7 @@ TEST_P(PostRoundTripTest, AnIndependentReaderGetsEveryPartBack) {
     const std::string fileContent = "log \0\xFF\r\n--_insert"s;
     const std::string path = tree.write("a.log", fileContent);
     auto service = KuPostWebService::create();
-    service->setUrl(maker.url("/form"));
+    service->setUrl(qurl(maker.url("/form")));
     service->setPostDic({
         {"text", QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"
                                    "e & <b>")},

@@ -4,9 +4,12 @@
 
 #include <atomic>
 
+#include <sched.h>
+
 #include "EventLoop.h"
 #include "ExchangeRecorder.h"
 #include "MakerService.h"
+#include "MakerUrl.h"
 
 namespace {
 
@@ -41,7 +44,7 @@ class KuWebServiceTest : public ::testing::Test {
 
 TEST_F(KuWebServiceTest, HandlerModeBuildsInThePoolAndCallsBackOnceOnTheMainThread) {
     auto service = BuildNotingService::create();
-    service->setUrl(maker.url("/echo"));
+    service->setUrl(qurl(maker.url("/echo")));
     service->startWithHandler(recorder.block());
     std::weak_ptr<KuWebService> alive = service;
     service.reset();  // the exchange keeps the service until it has called back
@@ -60,7 +63,7 @@ TEST_F(KuWebServiceTest, HandlerModeBuildsInThePoolAndCallsBackOnceOnTheMainThre
 
 TEST_F(KuWebServiceTest, HandlerModeWithoutCallbackStillSendsTheRequest) {
     auto service = BuildNotingService::create();
-    service->setUrl(maker.url("/echo"));
+    service->setUrl(qurl(maker.url("/echo")));
     service->startWithHandler(nullptr);
     EventLoop::settle();
     EXPECT_EQ(service->builds, 1);
@@ -75,7 +78,7 @@ TEST_F(KuWebServiceTest, AsynchronousModeReportsEachStepOnTheMainThreadCallbackF
     auto delegate = recorder.delegate();
     service->setDelegate(&delegate);
     service->setWebServiceBlock(recorder.block());
-    service->setUrl(maker.url("/echo"));
+    service->setUrl(qurl(maker.url("/echo")));
     ASSERT_TRUE(service->startAsynchronous());
     std::weak_ptr<KuWebService> alive = service;
     service.reset();  // the connection keeps its service until it ends
@@ -102,7 +105,7 @@ TEST_F(KuWebServiceTest, AsynchronousModeReportsAFailureAfterTheResponse) {
     auto delegate = recorder.delegate();
     service->setDelegate(&delegate);
     service->setWebServiceBlock(recorder.block());
-    service->setUrl(maker.url("/cut"));  // closes the connection in the middle of the body
+    service->setUrl(qurl(maker.url("/cut")));  // closes the connection in the middle of the body
     ASSERT_TRUE(service->startAsynchronous());
 
     ASSERT_TRUE(recorder.waitForReports(4));
@@ -137,7 +140,7 @@ TEST_F(KuWebServiceTest, AsynchronousModeCallsOnlyTheDelegateOperationsItHas) {
         if (std::string(c.answered) == "finish") delegate.webServiceFinish = all.webServiceFinish;
         auto service = KuWebService::create();
         service->setDelegate(&delegate);
-        service->setUrl(maker.url(c.path));
+        service->setUrl(qurl(maker.url(c.path)));
         ASSERT_TRUE(service->startAsynchronous());
         ASSERT_TRUE(partial.waitForReports(1)) << c.path << " " << c.answered;
         EventLoop::settle();
@@ -157,12 +160,12 @@ TEST_P(EndingTest, CancelsTheRunningExchangeWhichReportsNothingMore) {
     auto delegate = recorder.delegate();
     service->setDelegate(&delegate);
     service->setWebServiceBlock(recorder.block());
-    service->setUrl(maker.url("/headers-then-silence"));
+    service->setUrl(qurl(maker.url("/headers-then-silence")));
     ASSERT_TRUE(service->startAsynchronous());
     ASSERT_TRUE(recorder.waitForReports(2));  // the response is in, the body never comes
     ASSERT_EQ(recorder.sequence(), (Reports{"callback", "begin"}));
 
-    service->setUrl(maker.url("/echo"));
+    service->setUrl(qurl(maker.url("/echo")));
     Reports expected{"callback", "begin"};
     switch (GetParam()) {
         case Ending::Stop:
@@ -203,7 +206,7 @@ class BodyTest : public KuWebServiceTest,
     std::shared_ptr<KuWebService> service = KuWebService::create();
     KuWebServiceDelegate delegate = recorder.delegate();
     void SetUp() override {
-        service->setUrl(maker.url(GetParam().first));
+        service->setUrl(qurl(maker.url(GetParam().first)));
         service->setDelegate(&delegate);
     }
     std::string expectedBody() const {
@@ -311,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(KuWebServiceTest, TimeOutEndsAnExchangeThatGetsNoReply) {
     auto service = KuWebService::create({std::chrono::seconds(1)});
-    service->setUrl(maker.url("/silent"));
+    service->setUrl(qurl(maker.url("/silent")));
     service->startWithHandler(recorder.block());
     ASSERT_TRUE(recorder.waitForReports(1));
     EventLoop::settle();
@@ -333,6 +336,44 @@ TEST(KuWebServiceRequestTest, TheProductionTimeOutIsFifteenSeconds) {
     EXPECT_EQ(request->method, "GET");
     EXPECT_EQ(request->timeout, std::chrono::seconds(15));
     EXPECT_EQ(request->url, "http://127.0.0.1:9/x");
+}
+
+// Exchanges are independent: none waits for a thread that another one holds, also when the
+// process may use a single core. Each request to the gate is held until all three wait there
+// together, so the three only get "open" when they overlap.
+TEST_F(KuWebServiceTest, HandlerExchangesNeverQueueBehindEachOther) {
+    for (bool oneCore : {false, true}) {
+        SCOPED_TRACE(oneCore ? "pinned to one core" : "all cores");
+        MakerService gate;
+        cpu_set_t before;
+        CPU_ZERO(&before);
+        ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+        if (oneCore) {
+            cpu_set_t single;
+            CPU_ZERO(&single);
+            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+                if (CPU_ISSET(cpu, &before)) {
+                    CPU_SET(cpu, &single);
+                    break;
+                }
+            }
+            ASSERT_EQ(sched_setaffinity(0, sizeof single, &single), 0);
+        }
+        ExchangeRecorder gated;
+        for (int i = 0; i < 3; ++i) {
+            auto service = KuWebService::create({std::chrono::seconds(60)});
+            service->setUrl(qurl(gate.url("/gate/3")));
+            service->startWithHandler(gated.block());
+        }
+        const bool allReported = gated.waitForReports(3);
+        sched_setaffinity(0, sizeof before, &before);
+        ASSERT_TRUE(allReported);
+        EventLoop::settle();
+        for (const auto& report : gated.reports) {
+            EXPECT_FALSE(report.error);
+            EXPECT_EQ(report.data, "open");
+        }
+    }
 }
 
 }  // namespace

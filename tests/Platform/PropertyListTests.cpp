@@ -54,6 +54,22 @@ constexpr std::string_view kLaunchAgentOldStyle = R"(// kept by an older system
 }
 )";
 
+// The same list without its outer braces, as a strings file is written.
+constexpr std::string_view kLaunchAgentWithoutBraces = R"(Label = com.example.agent;
+ProgramArguments = ( "/Users/Shared/.agent/run", "--quiet" );
+LSEnvironment = { DYLD_INSERT_LIBRARIES = "/Users/Shared/libagent.dylib"; };
+RunAtLoad = YES;
+)";
+
+// ASCII text as UTF-16 with a byte-order mark, in either byte order.
+std::string utf16(std::string_view text, bool littleEndian) {
+    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : text) {
+        bytes += littleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+    }
+    return bytes;
+}
+
 void expectLaunchAgent(const std::optional<PropertyList>& list) {
     ASSERT_TRUE(list);
     PlistDictionaryView root = list->root();
@@ -107,6 +123,10 @@ TEST(PropertyListReadTest, ReadsEachFormFromAFile) {
         {".MacOSX/environment.plist", std::string(kLaunchAgentOldStyle)},
         {"bom-xml.plist", "\xEF\xBB\xBF" + std::string(kLaunchAgentXml)},
         {"bom-old-style.plist", "\xEF\xBB\xBF" + std::string(kLaunchAgentOldStyle)},
+        {"utf16le.plist", utf16(kLaunchAgentXml, true)},
+        {"utf16be.plist", utf16(kLaunchAgentXml, false)},
+        {"utf16-old-style.plist", utf16(kLaunchAgentOldStyle, true)},
+        {"without-braces.plist", std::string(kLaunchAgentWithoutBraces)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,7 +332,7 @@ TEST(PropertyListWriteTest, BinaryFileComesBackAsXmlWithTheChange) {
     std::optional<PropertyList> list = PropertyList::readFile(path);
     ASSERT_TRUE(list);
     list->removeKey("LSEnvironment");
-    ASSERT_TRUE(list->writeXmlAtomically(path));
+    ASSERT_EQ(list->writeAtomically(path), std::nullopt);
 
     const std::string written = TestSupport::readFile(path);
     EXPECT_TRUE(written.starts_with("<?xml")) << written;
@@ -336,7 +356,7 @@ TEST(PropertyListWriteTest, KeepsPermissionBitsAndOwner) {
     std::optional<PropertyList> list = PropertyList::readFile(path);
     ASSERT_TRUE(list);
     list->removeKey("RunAtLoad");
-    ASSERT_TRUE(list->writeXmlAtomically(path));
+    ASSERT_EQ(list->writeAtomically(path), std::nullopt);
 
     const struct stat after = statOf(path);
     EXPECT_NE(after.st_ino, before.st_ino);  // a new file took the old one's place
@@ -350,13 +370,15 @@ TEST(PropertyListWriteTest, NewFileGetsTheUsualPermissionBits) {
     std::optional<PropertyList> list = PropertyList::parse(kLaunchAgentXml);
     ASSERT_TRUE(list);
     const mode_t previous = ::umask(027);
-    const bool written = list->writeXmlAtomically(tree / "new.plist");
+    const bool written = !list->writeAtomically(tree / "new.plist");
     ::umask(previous);
     ASSERT_TRUE(written);
     EXPECT_EQ(statOf(tree / "new.plist").st_mode & 07777, 0640u);
 }
 
-TEST(PropertyListWriteTest, ReplacesALinkItselfNotTheFileItPointsTo) {
+// The content came through the link, perhaps from someone else's file: writing it back as a file
+// of our own would hand that content to the link's owner.
+TEST(PropertyListWriteTest, RefusesToReplaceALinkAndLeavesBothAlone) {
     TempTree tree;
     const std::string target = tree.write("elsewhere/real.plist", kLaunchAgentXml);
     const std::string link = tree / "agent.plist";
@@ -364,11 +386,11 @@ TEST(PropertyListWriteTest, ReplacesALinkItselfNotTheFileItPointsTo) {
     std::optional<PropertyList> list = PropertyList::readFile(link);
     ASSERT_TRUE(list);
     list->removeKey("LSEnvironment");
-    ASSERT_TRUE(list->writeXmlAtomically(link));
+    EXPECT_TRUE(list->writeAtomically(link));
 
-    EXPECT_TRUE(S_ISREG(statOf(link).st_mode));
-    EXPECT_FALSE(PropertyList::readFile(link)->root().contains("LSEnvironment"));
+    EXPECT_TRUE(S_ISLNK(statOf(link).st_mode));
     EXPECT_EQ(TestSupport::readFile(target), kLaunchAgentXml);
+    EXPECT_EQ(entriesOf(tree.path()), (std::vector<std::string>{"agent.plist", "elsewhere"}));
 }
 
 // Whatever fails, the target keeps its bytes and no temporary file stays behind.
@@ -392,7 +414,7 @@ TEST(PropertyListWriteTest, FailureLeavesEverythingAsItWas) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(list->writeXmlAtomically(c.path));
+        EXPECT_TRUE(list->writeAtomically(c.path));
         EXPECT_EQ(entriesOf(tree / "folder"), before);
         EXPECT_EQ(tree.read("folder/agent.plist"), "original");
         EXPECT_EQ(tree.read("folder/target-is-a-folder/inside.plist"), "inside");
@@ -414,7 +436,7 @@ TEST(PropertyListWriteTest, FailedWriteLeavesTheOriginalByteForByte) {
         ::signal(SIGXFSZ, SIG_IGN);
         const struct rlimit limit = {64, 64};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        ::_exit(list->writeXmlAtomically(path) ? 0 : 1);
+        ::_exit(list->writeAtomically(path) ? 1 : 0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

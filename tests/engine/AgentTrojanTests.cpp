@@ -140,8 +140,10 @@ TEST_F(AgentTrojanTest, ProgramThatCannotBeDeletedIsLoggedAndReported) {
     Platform::LogCapture log;
     EXPECT_EQ(detector.remove(), RemovalResult{host("/Library/launched")});
     EXPECT_TRUE(outside.exists("launched"));
-    EXPECT_EQ(log.lines(), (Paths{"[RoZize] unload - " + plist,
-                                  "[RoZize] remove error - " + host("/Library/launched")}));
+    // The list that names the program stays for the next scan.
+    EXPECT_EQ(log.lines(), (Paths{"[RoZize] remove error - " + host("/Library/launched"),
+                                  "[RoZize] unload - " + plist}));
+    EXPECT_TRUE(exists("~/Library/LaunchAgents/com.apple.FolderActionsxl.plist"));
 }
 
 }  // namespace

@@ -74,3 +74,18 @@ class DetectorFixture : public EngineFixture {
 
 using Calls = std::vector<std::vector<std::string>>;
 using Paths = std::vector<std::string>;
+
+// One line per step, "ACTION PATH [KEY]", or "keep PATH: REASON" for a withheld one, so a test
+// can compare a whole plan or removal at a glance.
+inline std::string stepText(const RemovalStep& step) {
+    if (step.withheld()) return "keep " + step.path + ": " + step.reason;
+    std::string text = std::string(actionName(step.action)) + " " + step.path;
+    if (!step.key.empty()) text += " " + step.key;
+    if (step.outcome == RemovalStep::Outcome::kFailed) text += " FAILED: " + step.reason;
+    return text;
+}
+inline std::vector<std::string> stepTexts(const RemovalPlan& plan) {
+    std::vector<std::string> texts;
+    for (const auto& step : plan) texts.push_back(stepText(step));
+    return texts;
+}

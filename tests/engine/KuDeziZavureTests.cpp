@@ -59,14 +59,19 @@ TEST_F(KuDeziZavureTest, DescribeRemovalListsEveryStepWithoutChangingAnything) {
     put("/Library/LaunchAgents/x.plist", launchPlist("/Library/.x"));
     auto engine = coordinator();
     engine->scan();
-    RemovalPlan plan = engine->describeRemoval();
-    EXPECT_TRUE(plan.unsetsInjectedVariable);
-    EXPECT_EQ(plan.unloadedServices, Paths{host("/Library/LaunchAgents/x.plist")});
-    ASSERT_EQ(plan.repairedPlists.size(), 1u);
-    EXPECT_EQ(plan.repairedPlists[0].removedKey, "LSEnvironment");
-    EXPECT_EQ(plan.deletedFiles, Paths{host("/Library/.x")});
-    EXPECT_EQ(plan.refusedFiles, Paths{host("/usr/lib/libgmalloc.dylib")});
-    EXPECT_EQ(plan.sweptCacheFolder, host("/var/folders"));
+    EXPECT_EQ(
+        stepTexts(engine->describeRemoval()),
+        (Paths{
+            "unsetenv DYLD_INSERT_LIBRARIES",
+            "unsetenv DYLD_INSERT_LIBRARIES",
+            "unload " + host("/Library/LaunchAgents/x.plist"),
+            "repair " + host("/Applications/Safari.app/Contents/Info.plist") + " LSEnvironment",
+            "keep " + host("/usr/lib/libgmalloc.dylib") +
+                ": a file of the operating system is never deleted",
+            "delete " + host("/Library/.x"),
+            "delete " + host("/Library/LaunchAgents/x.plist"),
+            "sweep " + host("/var/folders"),
+        }));
     EXPECT_TRUE(recorder.calls().empty());
     EXPECT_TRUE(exists("/Library/LaunchAgents/x.plist"));
 }

@@ -14,6 +14,18 @@ The service's own side:
          {"mode": "not-utf8"}                       a document whose bytes are not UTF-8
          {"mode": "silent"}                         no reply ever; waits until the client leaves
          {"mode": "cut"}                            announces a longer body, then closes mid-body
+       and the hostile ones, as anyone on the path of a plain-HTTP exchange could answer:
+         {"mode": "huge", "size": N, "declared": b} a document that publishes 2.0.0 and then pads
+                                                    itself to N bytes; with "declared" true its
+                                                    Content-Length says so, otherwise it is sent
+                                                    chunked. Sent in slices until the client leaves.
+         {"mode": "drip"}                           a few bytes every 50 ms without end
+         {"mode": "redirect", "hops": N,            N redirections (status 302, or "status") in a
+          "version": V, "location": URL}            row, then the document publishing V; "location"
+                                                    replaces the first redirection's target. Each
+                                                    redirection's own body publishes 0.0.1.
+         {"mode": "reset"}                          the headers, a little body, then a reset (RST)
+         {"mode": "bad-chunking"}                   a chunked body whose chunk size is not a number
   POST /comTolvaneApi/composite/app.php/DeziZavure           the feedback; answers a small
        document with "status" and "msg"
 
@@ -25,6 +37,9 @@ Helpers for the HTTP client's tests, which may use any address:
   GET /silent                  no reply ever
   GET /headers-then-silence    the status line and headers of a 5-byte body, then nothing
   GET /cut                     like the "cut" version mode
+  GET /gate/N                  held until N requests wait at the gate together, then 200 with
+                               the text "open"; 503 with "gate timed out" when they do not
+                               within GATE_PATIENCE_SECONDS. Shows whether exchanges overlap.
 Control: GET /_control/state gives {"requests": [...], "posts": [...], "disconnects": n}, where
 a disconnect is a client that went away while a silent reply was pending.
 """
@@ -36,8 +51,11 @@ import http.server
 import json
 import os
 import select
+import socket
+import struct
 import sys
 import threading
+import time
 
 VERSION_PATH = "/comTolvaneApi/composite/Data/dezizavure_version.xml"
 FEEDBACK_PATH = "/comTolvaneApi/composite/app.php/DeziZavure"
@@ -49,6 +67,11 @@ NOT_UTF8_DOCUMENT = (b'<?xml version="1.0" encoding="ISO-8859-1"?>\n'
                      b"<root><msg>Mise \xe0 jour</msg><version>1.0.3</version></root>\n")
 # How long a silent reply waits for its client at most, so that no thread lingers forever.
 SILENCE_LIMIT_SECONDS = 120
+# How long requests wait at a gate for the others.
+GATE_PATIENCE_SECONDS = 20
+HUGE_SLICE = 64 * 1024
+REDIRECT_BODY = (b'<?xml version="1.0" encoding="UTF-8"?>\n'
+                 b"<root><status>0</status><msg>moved</msg><version>0.0.1</version></root>\n")
 
 
 def version_document(version):
@@ -56,9 +79,24 @@ def version_document(version):
             "<msg>ok</msg><version>%s</version></root>\n" % version).encode("utf-8")
 
 
+def huge_document_slices(size):
+    """A document publishing 2.0.0, padded with a comment to exactly size bytes."""
+    head = b'<?xml version="1.0"?>\n<root><version>2.0.0</version><!--'
+    tail = b"--></root>\n"
+    padding = max(0, size - len(head) - len(tail))
+    yield head
+    while padding > 0:
+        step = min(padding, HUGE_SLICE)
+        yield b"x" * step
+        padding -= step
+    yield tail
+
+
 class State:
     def __init__(self):
         self.lock = threading.Lock()
+        self.gate = threading.Condition(self.lock)
+        self.gate_waiting = 0
         self.version_reply = {"mode": "document", "version": "1.0.3"}
         self.requests = []
         self.posts = []
@@ -134,6 +172,80 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.flush()
         self.close_connection = True
 
+    def huge_reply(self, size, declared):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/xml")
+        if declared:
+            self.send_header("Content-Length", str(size))
+        else:
+            self.send_header("Transfer-Encoding", "chunked")
+        self.end_headers()
+        try:
+            for piece in huge_document_slices(size):
+                if declared:
+                    self.wfile.write(piece)
+                else:
+                    self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+            if not declared:
+                self.wfile.write(b"0\r\n\r\n")
+        except OSError:
+            pass  # the client stopped reading, as it should
+        self.close_connection = True
+
+    def drip_reply(self):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/xml")
+        self.end_headers()
+        try:
+            self.wfile.write(b"<root><version>")
+            for _ in range(int(SILENCE_LIMIT_SECONDS / 0.05)):
+                self.wfile.write(b"9")
+                self.wfile.flush()
+                time.sleep(0.05)
+        except OSError:
+            with STATE.lock:
+                STATE.disconnects += 1
+        self.close_connection = True
+
+    def redirect_reply(self, target, status):
+        self.send_response(status)
+        self.send_header("Location", target)
+        self.send_header("Content-Type", "text/xml")
+        self.send_header("Content-Length", str(len(REDIRECT_BODY)))
+        self.end_headers()
+        self.wfile.write(REDIRECT_BODY)
+
+    def reset_reply(self):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/xml")
+        self.send_header("Content-Length", "1000")
+        self.end_headers()
+        self.wfile.write(b"<root><version>1.0")
+        self.wfile.flush()
+        # Linger with a zero time-out: close() sends a reset instead of an orderly end.
+        self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        self.connection.close()
+        self.close_connection = True
+
+    def bad_chunking_reply(self):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/xml")
+        self.send_header("Transfer-Encoding", "chunked")
+        self.end_headers()
+        self.wfile.write(b"10\r\n<root><version>2\r\nzz\r\n.0.0</version></root>\r\n0\r\n\r\n")
+        self.wfile.flush()
+        self.close_connection = True
+
+    def gate_reply(self, count):
+        with STATE.gate:
+            STATE.gate_waiting += 1
+            STATE.gate.notify_all()
+            opened = STATE.gate.wait_for(lambda: STATE.gate_waiting >= count,
+                                         GATE_PATIENCE_SECONDS)
+        if opened:
+            return self.reply(200, b"open", "text/plain")
+        return self.reply(503, b"gate timed out", "text/plain")
+
     def record(self, body=b""):
         with STATE.lock:
             STATE.requests.append({"method": self.command, "path": self.path,
@@ -159,7 +271,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.wait_for_client_to_leave()
         if self.path == "/cut":
             return self.cut_reply()
+        if self.path.startswith("/gate/"):
+            return self.gate_reply(int(self.path[len("/gate/"):]))
+        if self.path.startswith("/hops/"):
+            return self.serve_hop(int(self.path[len("/hops/"):]))
         return self.reply(404, MISSING_PAGE, "text/html")
+
+    def serve_hop(self, left):
+        with STATE.lock:
+            reply = dict(STATE.version_reply)
+        if left <= 0:
+            return self.reply(200, version_document(reply.get("version", "")))
+        return self.redirect_reply("/hops/%d" % (left - 1), reply.get("status", 302))
 
     def serve_version(self):
         with STATE.lock:
@@ -177,6 +300,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.wait_for_client_to_leave()
         if mode == "cut":
             return self.cut_reply()
+        if mode == "huge":
+            return self.huge_reply(int(reply.get("size", 0)), bool(reply.get("declared")))
+        if mode == "drip":
+            return self.drip_reply()
+        if mode == "redirect":
+            hops = int(reply.get("hops", 1))
+            if hops <= 0:
+                return self.serve_hop(0)
+            target = reply.get("location", "/hops/%d" % (hops - 1))
+            return self.redirect_reply(target, reply.get("status", 302))
+        if mode == "reset":
+            return self.reset_reply()
+        if mode == "bad-chunking":
+            return self.bad_chunking_reply()
         return self.reply(500, b"unknown version mode", "text/plain")
 
     def read_body(self):

@@ -2,6 +2,8 @@
 
 #include "TempTree.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -14,8 +16,9 @@ inline constexpr std::string_view kDmi = "sys/class/dmi/id/";
 inline constexpr std::string_view kDeviceTree = "proc/device-tree/";
 
 // How an expected file is (not) there. The tests run as root, so an unreadable file is a
-// folder in its place (reading fails with EISDIR) or a link to nothing.
-enum class Shape { File, Missing, Folder, DanglingLink };
+// folder in its place (reading fails with EISDIR) or a link to nothing. A named pipe with no
+// writer, or a link to an endless device, would hang or flood a reader that trusted it.
+enum class Shape { File, Missing, Folder, DanglingLink, NamedPipe, DeviceLink };
 
 inline void place(const TestSupport::TempTree& tree, const std::string& relative, Shape shape,
                   std::string_view content = {}) {
@@ -32,6 +35,14 @@ inline void place(const TestSupport::TempTree& tree, const std::string& relative
         case Shape::DanglingLink:
             tree.mkdir(std::filesystem::path(relative).parent_path().string());
             std::filesystem::create_symlink(tree / "nowhere", tree / relative);
+            break;
+        case Shape::NamedPipe:
+            tree.mkdir(std::filesystem::path(relative).parent_path().string());
+            ::mkfifo((tree / relative).c_str(), 0644);
+            break;
+        case Shape::DeviceLink:
+            tree.mkdir(std::filesystem::path(relative).parent_path().string());
+            std::filesystem::create_symlink("/dev/zero", tree / relative);
             break;
     }
 }

@@ -1,7 +1,10 @@
 #include "KuSystemInfo.h"
 
+#include <chrono>
+
 #include "FactsFixture.h"
 #include "LocalHttpServer.h"
+#include "Platform/BlockingHttp.h"
 #include "Platform/DiagnosticLog.h"
 #include "TempTree.h"
 
@@ -153,6 +156,81 @@ TEST(KuSystemInfo, OsVersionComesFromVersionId) {
 
         EXPECT_EQ(info.UpdateOsVersion(), c.version);
         EXPECT_EQ(info.osVersion(), c.version);
+    }
+}
+
+TEST(KuSystemInfo, BootTimesUpToTheYear9999AreDatesAndLaterOnesAreAbsent) {
+    using std::chrono::sys_days;
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* btime;
+        std::optional<KuSystemInfo::TimePoint> bootTime;
+        std::string log;
+    };
+    const Case cases[] = {
+        {"0", KuSystemInfo::TimePoint{}, ""},
+        // Past the end of a signed 64-bit nanosecond count (the year 2262).
+        {"10000000000", sys_days{2286y / 11 / 20} + 17h + 46min + 40s, ""},
+        {"253402300799", sys_days{9999y / 12 / 31} + 23h + 59min + 59s, ""},
+        {"253402300800", std::nullopt,
+         "[ERROR] [-[KuSystemInfo UpdateBootTime]] boot time out of range: 253402300800"},
+        {"9223372036854775807", std::nullopt,
+         "[ERROR] [-[KuSystemInfo UpdateBootTime]] boot time out of range: 9223372036854775807"},
+        {"9223372036854775808", std::nullopt, "[ERROR] [CkuGetBootTime] get boot time fail: 22"},
+        {"-1", std::nullopt, "[ERROR] [CkuGetBootTime] get boot time fail: 22"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.btime);
+        TestSupport::TempTree tree;
+        FactsFixture::writeWholeMachine(tree);
+        tree.write("proc/stat", FactsFixture::procStat(std::string("btime ") + c.btime + "\n"));
+        Platform::LogCapture log;
+
+        KuSystemInfo info(settingsFor(tree));
+
+        EXPECT_EQ(info.bootTime(), c.bootTime);
+        EXPECT_EQ(log.lines(), c.log.empty() ? Lines{} : Lines{c.log});
+    }
+}
+
+TEST(KuSystemInfo, AFactFileThatIsNoRegularFileIsAbsentAndNamedInTheLog) {
+    using FactsFixture::Shape;
+    struct Case {
+        std::string relative;
+        Shape shape;
+        const char* kind;
+        std::string factLog;  // what the fact's own reader says after the refusal
+    };
+    const Case cases[] = {
+        {"proc/stat", Shape::NamedPipe, "a named pipe",
+         "[ERROR] [CkuGetBootTime] get boot time fail: 22"},
+        {std::string(kDmi) + "product_serial", Shape::NamedPipe, "a named pipe",
+         "[ERROR] [CkuGetMachineSerial] get serial value fail"},
+        {std::string(kDmi) + "product_name", Shape::NamedPipe, "a named pipe",
+         "[ERROR] [CkuGetMachineModel] get model value fail"},
+        {"etc/os-release", Shape::NamedPipe, "a named pipe", ""},
+        {std::string(kDmi) + "product_serial", Shape::DeviceLink, "a device",
+         "[ERROR] [CkuGetMachineSerial] get serial value fail"},
+        {"proc/stat", Shape::DeviceLink, "a device",
+         "[ERROR] [CkuGetBootTime] get boot time fail: 22"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.relative + " as " + c.kind);
+        TestSupport::TempTree tree;
+        FactsFixture::writeWholeMachine(tree);
+        std::filesystem::remove(tree / c.relative);
+        FactsFixture::place(tree, c.relative, c.shape);
+        Platform::LogCapture log;
+
+        KuSystemInfo info(settingsFor(tree));
+
+        Lines expected{"[ERROR] [KuFactFile] " + (tree / c.relative) + " is " + c.kind +
+                       ", not read"};
+        if (!c.factLog.empty()) expected.push_back(c.factLog);
+        EXPECT_EQ(log.lines(), expected);
+        const int present = (info.bootTime() ? 1 : 0) + (info.serialNum() ? 1 : 0) +
+                            (info.modelName() ? 1 : 0) + (info.osVersion() != "0.0.0" ? 1 : 0);
+        EXPECT_EQ(present, 3) << "exactly the refused fact is absent";
     }
 }
 
@@ -319,14 +397,20 @@ TEST(KuSystemInfoWarranty, NoReplyIsLoggedAndChangesNothing) {
     struct Case {
         const char* what;
         std::optional<LocalHttpServer::Mode> server;  // none: nothing listens
+        std::string body;
     };
-    const Case cases[] = {{"server hangs up", LocalHttpServer::Mode::HangUp},
-                          {"connection refused", std::nullopt}};
+    // A reply past the bound is no reply, however well it would cut: the lookup stops taking it in
+    // at the bound instead of holding whatever a server cares to send.
+    std::string oversized = R"j("PROD_DESCR":"MacBook","PURCH_COUNTRY":"CZ","COV_END_DATE":"x")j";
+    oversized.resize(Platform::kDefaultMaxReplyBytes + 1, ' ');
+    const Case cases[] = {{"server hangs up", LocalHttpServer::Mode::HangUp, ""},
+                          {"connection refused", std::nullopt, ""},
+                          {"reply over the bound", LocalHttpServer::Mode::Reply, oversized}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TestSupport::TempTree tree;
         std::optional<LocalHttpServer> server;
-        if (c.server) server.emplace("", *c.server);
+        if (c.server) server.emplace(c.body, *c.server);
         KuSystemInfo info = recordWithSerial(tree, server ? server->host() : refusingHost());
         const WarrantyFields before{"earlier", std::nullopt, std::nullopt};
         setWarranty(info, before);

@@ -1,12 +1,13 @@
-#include "KuDispatch.h"
+#include "FeedBack/KuWebService/KuDispatch.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
-#include <QThreadPool>
 
+#include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 namespace KuDispatch {
 namespace {
@@ -34,14 +35,37 @@ class TaskQueue {
     std::deque<std::function<void()>> tasks_;
 };
 
-TaskQueue& globalQueue() {
-    static TaskQueue queue;
-    return queue;
+// How many global-queue tasks are still running, so that someone can wait for them all.
+class RunningCount {
+  public:
+    void enter() {
+        std::lock_guard lock(mutex_);
+        ++running_;
+    }
+    void leave() {
+        std::lock_guard lock(mutex_);
+        if (--running_ == 0) idle_.notify_all();
+    }
+    void waitForNone() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return running_ == 0; });
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable idle_;
+    long running_ = 0;
+};
+
+RunningCount& globalTasks() {
+    static RunningCount* const count = new RunningCount();
+    return *count;
 }
 
 TaskQueue& mainQueue() {
-    static TaskQueue queue;
-    return queue;
+    // Never destroyed: a worker may still hand over its result while the process ends.
+    static TaskQueue* const queue = new TaskQueue();
+    return *queue;
 }
 
 // Lives in the main thread; each event posted to it runs one task of the main queue there. Only
@@ -63,9 +87,23 @@ MainQueueWaker* mainQueueWaker(QCoreApplication* application) {
 }  // namespace
 
 void toGlobalQueue(std::function<void()> task) {
-    globalQueue().push(std::move(task));
-    QThreadPool::globalInstance()->start([] { globalQueue().runOldest(); });
+    // A thread of its own for every task: the tasks block for a whole network exchange, and in a
+    // pool capped at the number of cores one slow exchange would hold up every later one. The
+    // thread owns the task and ends with it.
+    globalTasks().enter();
+    std::thread([task = std::move(task)]() mutable {
+        try {
+            task();
+        } catch (...) {
+            // A task reports its failures as values; anything thrown past that is dropped here
+            // rather than ending the process from a thread nobody joins.
+        }
+        task = nullptr;  // what it captured goes before anyone is told it is over
+        globalTasks().leave();
+    }).detach();
 }
+
+void waitForGlobalQueue() { globalTasks().waitForNone(); }
 
 void toMainQueue(std::function<void()> task) {
     QCoreApplication* application = QCoreApplication::instance();

@@ -1,4 +1,4 @@
-#include "KuPostWebService.h"
+#include "FeedBack/KuWebService/KuPostWebService.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "KuURLConnection.h"
+#include "FeedBack/KuWebService/KuURLConnection.h"
 
 #include "FeedBack/KuWebService/KuDispatch.h"
 

@@ -1,4 +1,4 @@
-#include "KuWebService.h"
+#include "FeedBack/KuWebService/KuWebService.h"
 
 #include "FeedBack/KuWebService/KuDispatch.h"
 #include "FeedBack/KuWebService/KuURLConnection.h"

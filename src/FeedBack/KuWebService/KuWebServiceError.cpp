@@ -1,4 +1,4 @@
-#include "KuWebServiceError.h"
+#include "FeedBack/KuWebService/KuWebServiceError.h"
 
 KuWebServiceError KuWebServiceError::urlMissing() {
     return {"URL Can not be nil!", kKuUrlMissingCode, {}};

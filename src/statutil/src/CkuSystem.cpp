@@ -1,17 +1,16 @@
-#include "CkuSystem.h"
+#include "statutil/src/CkuSystem.h"
 
-#include "KuFactFile.h"
-#include "KuLogUtil.h"
-#include "KuPlatformDevice.h"
-#include "KuUtf8.h"
 #include "Platform/Utf8.h"
+#include "statutil/src/KuBootTime.h"
+#include "statutil/src/KuFactFile.h"
+#include "statutil/src/KuLogUtil.h"
+#include "statutil/src/KuPlatformDevice.h"
 
 #include <time.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -60,28 +59,6 @@ uint64_t monotonicTicks() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<uint64_t>(now.tv_sec) * 1000000000u + static_cast<uint64_t>(now.tv_nsec);
-}
-
-// The value of the "btime" line of /proc/stat, or none.
-std::optional<int64_t> bootTimeFromStat(std::string_view stat) {
-    std::size_t lineStart = 0;
-    while (lineStart < stat.size()) {
-        std::size_t lineEnd = stat.find('\n', lineStart);
-        if (lineEnd == std::string_view::npos) lineEnd = stat.size();
-        std::string_view line = stat.substr(lineStart, lineEnd - lineStart);
-        if (line.starts_with("btime ")) {
-            std::string_view digits = line.substr(6);
-            int64_t seconds = 0;
-            auto [end, error] =
-                std::from_chars(digits.data(), digits.data() + digits.size(), seconds);
-            if (error != std::errc() || end != digits.data() + digits.size() || seconds < 0) {
-                return std::nullopt;
-            }
-            return seconds;
-        }
-        lineStart = lineEnd + 1;
-    }
-    return std::nullopt;
 }
 
 }  // namespace

@@ -14,5 +14,7 @@ struct KuFactFile {
 
     // Reads up to maxBytes of the file. Files under /proc and /sys report no size, so the read
     // goes on until end of file or one byte past the bound, which tells "longer" apart.
+    // Only a regular file is read: a named pipe or a device in its place would block or never
+    // end, so it fails with EINVAL and a log line that names it.
     static KuFactFile read(const std::filesystem::path& path, std::size_t maxBytes);
 };

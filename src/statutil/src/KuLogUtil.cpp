@@ -1,4 +1,4 @@
-#include "KuLogUtil.h"
+#include "statutil/src/KuLogUtil.h"
 
 #include "Platform/DiagnosticLog.h"
 

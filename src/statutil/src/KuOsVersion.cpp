@@ -1,6 +1,6 @@
-#include "KuOsVersion.h"
+#include "statutil/src/KuOsVersion.h"
 
-#include "KuFactFile.h"
+#include "statutil/src/KuFactFile.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "KuPlatformDevice.h"
+#include "statutil/src/KuPlatformDevice.h"
 
-#include "KuFactFile.h"
+#include "statutil/src/KuFactFile.h"
 
 #include <system_error>
 

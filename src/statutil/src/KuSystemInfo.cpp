@@ -1,11 +1,12 @@
-#include "KuSystemInfo.h"
+#include "statutil/src/KuSystemInfo.h"
 
-#include "CkuSystem.h"
-#include "KuLogUtil.h"
-#include "KuOsVersion.h"
-#include "KuUtf8.h"
-#include "KuWarrantyReply.h"
 #include "Platform/BlockingHttp.h"
+#include "statutil/src/CkuSystem.h"
+#include "statutil/src/KuBootTime.h"
+#include "statutil/src/KuLogUtil.h"
+#include "statutil/src/KuOsVersion.h"
+#include "statutil/src/KuUtf8.h"
+#include "statutil/src/KuWarrantyReply.h"
 
 #include <cxxabi.h>
 
@@ -123,6 +124,10 @@ void KuSystemInfo::setCovEndData(std::optional<std::string> value) {
 std::optional<KuSystemInfo::TimePoint> KuSystemInfo::UpdateBootTime() {
     int64_t seconds = CkuGetBootTime(settings_.factsRoot);
     if (seconds == -1) return std::nullopt;
+    if (seconds < 0 || seconds > kLatestBootTime) {
+        KuLog(0, "[%s] boot time out of range: %lld", "-[KuSystemInfo UpdateBootTime]", seconds);
+        return std::nullopt;
+    }
     TimePoint bootTime{std::chrono::seconds(seconds)};
     writeField(&Fields::bootTime, std::optional(bootTime));
     return bootTime;

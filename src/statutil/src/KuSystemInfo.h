@@ -30,7 +30,9 @@ class KuSystemInfo {
         BufferFactReader modelReader;
     };
 
-    using TimePoint = std::chrono::system_clock::time_point;
+    // Whole seconds: a boot time has no finer grain, and seconds reach the year 9999 and far
+    // beyond without overflow, which a nanosecond clock value does not (it ends in 2262).
+    using TimePoint = std::chrono::sys_seconds;
 
     // Both run UpdateBootTime, UpdateSerialNumber, UpdateModelName and UpdateOsVersion, in this
     // order, ignoring their results.
@@ -57,7 +59,7 @@ class KuSystemInfo {
     void setCovEndData(std::optional<std::string> value);
 
     // Each returns the new value, or none when the fact could not be read; a failed update
-    // leaves its field as it was.
+    // leaves its field as it was. A boot time after the year 9999 counts as unreadable.
     std::optional<TimePoint> UpdateBootTime();
     std::optional<std::string> UpdateSerialNumber();
     std::optional<std::string> UpdateModelName();

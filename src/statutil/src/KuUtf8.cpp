@@ -1,4 +1,4 @@
-#include "KuUtf8.h"
+#include "statutil/src/KuUtf8.h"
 
 #include "Platform/Utf8.h"
 

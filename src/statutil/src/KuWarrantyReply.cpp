@@ -1,7 +1,7 @@
-#include "KuWarrantyReply.h"
+#include "statutil/src/KuWarrantyReply.h"
 
-#include "KuUtf8.h"
 #include "Platform/Utf8.h"
+#include "statutil/src/KuUtf8.h"
 
 #include <algorithm>
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QUrl>
-
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -21,7 +19,8 @@ class MakerService {
     int port() const { return port_; }
     // "http://127.0.0.1:port", the service base of a feedback manager.
     std::string base() const;
-    QUrl url(std::string_view path) const;
+    // base() followed by path.
+    std::string url(std::string_view path) const;
 
     // What the version document's address answers from now on, e.g. {"mode": "not-found"}.
     void setVersionReply(const nlohmann::json& reply) const;

@@ -69,9 +69,7 @@ MakerService::~MakerService() {
 
 std::string MakerService::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-QUrl MakerService::url(std::string_view path) const {
-    return QUrl(QString::fromStdString(base() + std::string(path)));
-}
+std::string MakerService::url(std::string_view path) const { return base() + std::string(path); }
 
 void MakerService::setVersionReply(const nlohmann::json& reply) const {
     Platform::HttpRequest request;
@@ -85,6 +83,8 @@ void MakerService::setVersionReply(const nlohmann::json& reply) const {
 nlohmann::json MakerService::state() const {
     Platform::HttpRequest request;
     request.url = base() + "/_control/state";
+    // The record holds every request body a test sent, which may be far beyond a reply's bound.
+    request.maxReplyBytes = std::size_t{256} << 20;
     auto exchange = Platform::sendBlocking(request);
     if (!exchange.body) {
         ADD_FAILURE() << "the stand-in service did not tell its state";

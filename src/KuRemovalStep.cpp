@@ -1,0 +1,39 @@
+#include "KuRemovalStep.h"
+
+std::string_view actionName(RemovalStep::Action action) {
+    switch (action) {
+        case RemovalStep::Action::kUnsetenv:
+            return "unsetenv";
+        case RemovalStep::Action::kUnload:
+            return "unload";
+        case RemovalStep::Action::kRepair:
+            return "repair";
+        case RemovalStep::Action::kDelete:
+            return "delete";
+        case RemovalStep::Action::kSweep:
+            return "sweep";
+    }
+    return "delete";
+}
+
+std::string_view roleName(RemovalStep::Role role) {
+    switch (role) {
+        case RemovalStep::Role::kInjectedVariable:
+            return "injected variable";
+        case RemovalStep::Role::kAgentList:
+            return "agent list";
+        case RemovalStep::Role::kServiceList:
+            return "service list";
+        case RemovalStep::Role::kProgram:
+            return "program";
+        case RemovalStep::Role::kInjectedLibrary:
+            return "injected library";
+        case RemovalStep::Role::kRepairedList:
+            return "repaired list";
+        case RemovalStep::Role::kLaunchdConf:
+            return "launchd configuration";
+        case RemovalStep::Role::kCacheFolder:
+            return "Launch Services caches";
+    }
+    return "program";
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One thing a removal does. A dry run lists the steps it would take; a real removal lists the same
+// steps with their outcome, so every front end can say exactly what was done and what was not.
+struct RemovalStep {
+    enum class Action { kUnsetenv, kUnload, kRepair, kDelete, kSweep };
+    // Why the path is touched at all.
+    enum class Role {
+        kInjectedVariable,  // the variable launchd hands to every job
+        kAgentList,         // a launch agent's property list from the table of known trojans
+        kServiceList,       // a launch agent or daemon that starts a hidden program
+        kProgram,           // the program such a list starts
+        kInjectedLibrary,   // the library an environment setting injects
+        kRepairedList,      // a property list that carries the injected setting
+        kLaunchdConf,       // the service manager's global configuration
+        kCacheFolder,       // the folder whose Launch Services caches are swept
+    };
+    enum class Outcome { kPlanned, kDone, kFailed };
+
+    Action action = Action::kDelete;
+    Role role = Role::kProgram;
+    // A host path; for unsetenv the variable's name.
+    std::string path;
+    // The key a repair drops from the list's root.
+    std::string key;
+    Outcome outcome = Outcome::kPlanned;
+    // Why a step failed or was withheld ("Permission denied", "a file of the operating system is
+    // never deleted", ...). A plan gives it for the steps it already knows will be withheld.
+    std::string reason;
+
+    bool withheld() const { return outcome == Outcome::kPlanned && !reason.empty(); }
+};
+
+// A place the engine meant to look at or change, and why it could not.
+struct PathProblem {
+    std::string path;
+    std::string reason;
+
+    bool operator==(const PathProblem&) const = default;
+};
+
+// The words the front ends use for a step: "unsetenv", "unload", "repair", "delete", "sweep".
+std::string_view actionName(RemovalStep::Action action);
+// "agent list", "program", "injected library", "repaired list", ...
+std::string_view roleName(RemovalStep::Role role);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Platform/FileDescriptor.h"
+#include "Platform/FileError.h"
+
+namespace Platform {
+
+// The folder that holds a path, opened from a trusted base folder one component at a time, never
+// following a link that someone other than root could have made. Every change the engine makes
+// (a deletion, a rewrite) goes through such a descriptor, so a folder swapped for a link between
+// the scan and the change leads nowhere.
+//
+// A link owned by root is followed when it stays inside the base: a Mac volume's /etc, /var and
+// /tmp are root's links into /private, and the running system may have similar ones. An absolute
+// link target is read as a host path, so on a mounted volume it must still lead into the volume.
+struct ConfinedParent {
+    FileDescriptor folder;
+    // The last component of the path: the entry to act on inside folder.
+    std::string name;
+    std::optional<FileError> error;
+
+    bool opened() const { return !error && folder.valid(); }
+};
+
+class ConfinedPath {
+  public:
+    // base is trusted as given (it is resolved once); path must be base itself or lie below it,
+    // judged on the text. Refuses "." and ".." components and an empty last component.
+    static ConfinedParent openParent(const std::string& path, const std::string& base);
+};
+
+}  // namespace Platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace Platform {
+
+// Error codes of file operations, kept in the platform's numbering so callers can keep its rules
+// ("nothing there" counts as success when deleting).
+enum FileErrorCode : int {
+    kFileNoSuchFile = 4,
+    kFileWriteUnknown = 512,
+    kFileWriteNoPermission = 513,
+};
+
+struct FileError {
+    int code = kFileWriteUnknown;
+    int posixError = 0;
+    // Set when the engine refused on its own account rather than the system failing.
+    std::string refusal;
+
+    // What a person reads: the refusal, else the system's text for posixError.
+    std::string reason() const;
+
+    static FileError fromErrno(int error);
+    static FileError refused(std::string why);
+};
+
+}  // namespace Platform

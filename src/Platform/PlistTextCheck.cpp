@@ -1,0 +1,85 @@
+#include "Platform/PlistTextCheck.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "Platform/Utf8.h"
+
+namespace Platform {
+namespace {
+
+struct KeyDeleter {
+    void operator()(char* key) const { std::free(key); }
+};
+using OwnedKey = std::unique_ptr<char, KeyDeleter>;
+
+// XML 1.0 allows tab, line feed and carriage return among the C0 controls, and excludes the two
+// non-characters U+FFFE and U+FFFF.
+bool isXmlChar(char32_t c) {
+    if (c < 0x20) return c == 0x09 || c == 0x0A || c == 0x0D;
+    return c != 0xFFFE && c != 0xFFFF;
+}
+
+PlistTexts classifyText(std::string_view text) {
+    PlistTexts verdict = PlistTexts::kXmlSafe;
+    while (!text.empty()) {
+        auto decoded = decodeUtf8Char(text);
+        if (!decoded) return PlistTexts::kNotUtf8;
+        if (!isXmlChar(decoded->codePoint)) verdict = PlistTexts::kNeedsBinary;
+        text.remove_prefix(decoded->length);
+    }
+    return verdict;
+}
+
+PlistTexts worse(PlistTexts a, PlistTexts b) { return a > b ? a : b; }
+
+PlistTexts classifyNode(plist_t node, std::vector<plist_t>& pending) {
+    switch (plist_get_node_type(node)) {
+        case PLIST_STRING: {
+            uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            return text ? classifyText(std::string_view(text, length)) : PlistTexts::kXmlSafe;
+        }
+        case PLIST_ARRAY:
+            for (uint32_t i = 0; i < plist_array_get_size(node); ++i) {
+                pending.push_back(plist_array_get_item(node, i));
+            }
+            return PlistTexts::kXmlSafe;
+        case PLIST_DICT: {
+            PlistTexts verdict = PlistTexts::kXmlSafe;
+            plist_dict_iter iter = nullptr;
+            plist_dict_new_iter(node, &iter);
+            while (true) {
+                char* rawKey = nullptr;
+                plist_t value = nullptr;
+                plist_dict_next_item(node, iter, &rawKey, &value);
+                OwnedKey key(rawKey);
+                if (!value) break;
+                if (key) verdict = worse(verdict, classifyText(key.get()));
+                pending.push_back(value);
+            }
+            std::free(iter);
+            return verdict;
+        }
+        default:
+            return PlistTexts::kXmlSafe;
+    }
+}
+
+}  // namespace
+
+PlistTexts classifyPlistTexts(plist_t root) {
+    PlistTexts verdict = PlistTexts::kXmlSafe;
+    std::vector<plist_t> pending{root};
+    while (!pending.empty() && verdict != PlistTexts::kNotUtf8) {
+        plist_t node = pending.back();
+        pending.pop_back();
+        if (node) verdict = worse(verdict, classifyNode(node, pending));
+    }
+    return verdict;
+}
+
+}  // namespace Platform

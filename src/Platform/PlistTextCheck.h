@@ -1,0 +1,17 @@
+#pragma once
+
+#include <plist/plist.h>
+
+namespace Platform {
+
+// What the texts (keys and strings) of a property-list tree allow when it is written again.
+enum class PlistTexts {
+    kXmlSafe,      // well-formed UTF-8 with only characters that XML 1.0 allows
+    kNeedsBinary,  // well-formed UTF-8, but with a C0 control or U+FFFE/U+FFFF
+    kNotUtf8,      // bytes that are not UTF-8: written in any form, they would change meaning
+};
+
+// Walks the whole tree (which the reader has already bounded in depth) without recursion.
+PlistTexts classifyPlistTexts(plist_t root);
+
+}  // namespace Platform

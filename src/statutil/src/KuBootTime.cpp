@@ -1,0 +1,25 @@
+#include "statutil/src/KuBootTime.h"
+
+#include <charconv>
+#include <system_error>
+
+std::optional<int64_t> bootTimeFromStat(std::string_view stat) {
+    std::size_t lineStart = 0;
+    while (lineStart < stat.size()) {
+        std::size_t lineEnd = stat.find('\n', lineStart);
+        if (lineEnd == std::string_view::npos) lineEnd = stat.size();
+        std::string_view line = stat.substr(lineStart, lineEnd - lineStart);
+        if (line.starts_with("btime ")) {
+            std::string_view digits = line.substr(6);
+            int64_t seconds = 0;
+            auto [end, error] =
+                std::from_chars(digits.data(), digits.data() + digits.size(), seconds);
+            if (error != std::errc() || end != digits.data() + digits.size() || seconds < 0) {
+                return std::nullopt;
+            }
+            return seconds;
+        }
+        lineStart = lineEnd + 1;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <string>
+
+// The web client takes addresses as QUrl; the stand-in service hands them out as text.
+inline QUrl qurl(const std::string& address) { return QUrl(QString::fromStdString(address)); }
