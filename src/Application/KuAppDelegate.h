@@ -1,0 +1,196 @@
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Application/KuEngineReport.h"
+#include "Application/KuOutlineDataSource.h"
+#include "Application/KuTrojanItem.h"
+#include "FeedBack/KuFeedBackManager.h"
+#include "Helps/KuAuthorization.h"
+#include "KuDeziZavure.h"
+
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMovie;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTextEdit;
+class QTreeView;
+class QWidget;
+class KuDesktop;
+class KuHomeBackgroundView;
+class KuOutlineModel;
+class KuTableColumn;
+
+namespace Ui {
+class KuMainWindow;
+class KuWelcomeWindow;
+class KuFeedBackWindow;
+class KuDetailWindow;
+}  // namespace Ui
+
+// The application's controller: start-up and quitting, the scan-and-clean flow of the main
+// window, the threat tree and the detail sheet, the feedback window, the update check and the
+// links. Everything runs on the main thread.
+class KuAppDelegate : public QObject, public KuOutlineDataSource {
+    Q_OBJECT
+  public:
+    using ItemArray = std::shared_ptr<std::vector<KuTrojanItem>>;
+
+    struct Settings {
+        // Makes the one coordinator; by default the running system with /bin/launchctl.
+        std::function<std::unique_ptr<KuDeziZavure>()> makeCoordinator;
+        // The polkit tools of the privileged relaunch.
+        KuAuthorizationSettings authorization;
+        // The web service; by default the shared manager.
+        const KuFeedBackManager* feedBackManager = nullptr;
+        // The user's browser and file manager; by default the desktop of the user who asked.
+        std::shared_ptr<KuDesktop> desktop;
+        // Ends the application (the event loop); by default QCoreApplication::quit.
+        std::function<void()> terminate;
+        // Whether this process has administrator rights; by default KuHelps::checkRunWithRoot.
+        std::function<bool()> isPrivileged;
+        // The places the latest scan could not examine; by default the engine's account.
+        std::function<std::vector<KuProblemPlace>(const KuDeziZavure&)> unexaminedPlaces;
+    };
+
+    KuAppDelegate();
+    explicit KuAppDelegate(Settings settings);
+    ~KuAppDelegate() override;
+
+    // Start-up and quitting.
+    void awakeFromNib();
+    void applicationDidFinishLaunching() {}
+    void showMainWindow();
+    void terminateApp();
+    bool applicationShouldHandleReopen();
+    void windowWillClose(QWidget* window);
+    QWidget* window() const { return window_; }
+
+    // The scan and clean flow.
+    void startScan();
+    void setScanStates();
+    void delayScan();
+    void removeFiles();
+    void cleanEnd();
+
+    // The threat tree and the detail sheet.
+    int numberOfChildrenOfItem(const QTreeView* view, const QVariant& item) const override;
+    QVariant child(const QTreeView* view, int index, const QVariant& item) const override;
+    bool isItemExpandable(const QTreeView* view, const QVariant& item) const override;
+    QVariant objectValueForTableColumn(const QTreeView* view, const KuTableColumn* column,
+                                       const QVariant& item) const override;
+    void willDisplayCell(const QTreeView* view, bool drawsWithImageTextCell, KuCellAppearance& cell,
+                         const KuTableColumn* column, const QVariant& item) const override;
+    void outlineViewButtonAction(int clickedRow);
+    void showDetailWindow();
+    void closeDetailWindow();
+    void showFileInFinder();
+
+    // Feedback, update check and links.
+    void submitFeedBack();
+    void closeFeedBackWindow();
+    void versionCheck();
+    void vistMainPageAction();
+    void vistTolvanePageAction();
+
+    // What the flow left behind, for whoever needs to look.
+    bool existAnti() const { return existAnti_; }
+    qint64 versionStatus() const { return versionStatus_; }
+    const std::optional<ScanResult>& scanResultDictionary() const { return scanResultDictionary_; }
+    const QMap<QString, ItemArray>& trojanItemDict() const { return trojanItemDict_; }
+    QWidget* welcomeWindow() const { return welcomeWindow_; }
+    QWidget* feedBackWindow() const { return feedBackWindow_; }
+    QDialog* detailWindow() const { return detailWindow_; }
+
+    static constexpr const char* kHomePage = "http://www.tolvane.com/";
+    static constexpr const char* kProductPage = "http://www.tolvane.com/tolvane-dezizavure.html";
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // Loading the layout: the forms, the outline views' models and columns, the actions.
+    void loadLayout();
+    void bindActions();
+    void createOutlineModels();
+
+    void attach(QWidget* panel, QWidget* superview);
+    void detach(QWidget* panel);
+    void setScanPicture(const QString& name);
+    void setScanAnimation(bool on);
+    void showCountMessage(int total);
+    void showProblems(const QString& title, const std::vector<KuProblemPlace>& places);
+    void hideProblems();
+    void fillTrojanItems(const ScanResult& result);
+    void openOrShow(const QUrl& url);
+    void finishVersionCheck(const std::optional<KuFeedBackReply>& reply,
+                            const std::optional<KuWebServiceError>& error, bool finished);
+    const KuFeedBackManager& feedBackManager() const;
+    QString localized(const char* key) const;
+
+    Settings settings_;
+    std::unique_ptr<Ui::KuMainWindow> mainForm_;
+    std::unique_ptr<Ui::KuWelcomeWindow> welcomeForm_;
+    std::unique_ptr<Ui::KuFeedBackWindow> feedBackForm_;
+    std::unique_ptr<Ui::KuDetailWindow> detailForm_;
+    // The loaded windows; the fields below point into them.
+    std::unique_ptr<QWidget> mainWindowOwner_;
+    std::unique_ptr<QWidget> welcomeWindowOwner_;
+    std::unique_ptr<QWidget> feedBackWindowOwner_;
+    // A panel that is in no view waits here, hidden, so it lives on for the next time.
+    std::unique_ptr<QWidget> detachedPanels_;
+
+    std::unique_ptr<KuDeziZavure> deziZavure;
+    QLabel* scanImageView = nullptr;
+    QPushButton* scanButton = nullptr;
+    QPushButton* showDetailButton = nullptr;
+    const KuTableColumn* fileNameColumn = nullptr;
+    const KuTableColumn* fileSizeColumn = nullptr;
+    QTreeView* detailOutlineView = nullptr;
+    QMap<QString, ItemArray> trojanItemDict_;
+    ItemArray trojanItemArray;
+    const KuTableColumn* trojanNameColumn = nullptr;
+    const KuTableColumn* trojanFileColumn = nullptr;
+    QTreeView* trojanOutlineView = nullptr;
+    QTextEdit* textView = nullptr;
+    QWidget* bottomStartView = nullptr;
+    QWidget* bottomView = nullptr;
+    QWidget* scanEndBottomView1 = nullptr;
+    QWidget* scanEndBottimView2 = nullptr;
+    QWidget* alertTrojanView = nullptr;
+    KuHomeBackgroundView* headView = nullptr;
+    QLineEdit* mailText = nullptr;
+    QPlainTextEdit* detailText = nullptr;
+    QLabel* emailErrorTextField = nullptr;
+    QDialog* detailWindow_ = nullptr;
+    QWidget* feedBackWindow_ = nullptr;
+    QWidget* welcomeWindow_ = nullptr;
+    QPushButton* versionCheckButton = nullptr;
+    QPushButton* feedBackSubmitButton = nullptr;
+    QProgressBar* versionCheckIndicator = nullptr;
+    QProgressBar* feedBackIndicator = nullptr;
+    qint64 versionStatus_ = 0;
+    QLabel* resultText = nullptr;
+    bool existAnti_ = false;
+    std::optional<ScanResult> scanResultDictionary_;
+    QWidget* window_ = nullptr;
+
+    // Where the flow lists what it could not examine or remove.
+    QWidget* problemView = nullptr;
+    QLabel* problemTitle = nullptr;
+    QListWidget* problemList = nullptr;
+    QMovie* scanMovie_ = nullptr;
+    KuOutlineModel* trojanModel_ = nullptr;
+    KuOutlineModel* detailModel_ = nullptr;
+};

@@ -1,0 +1,116 @@
+// The threat tree and the detail sheet: the outline views' data source and their actions.
+#include <QDialog>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QTreeView>
+
+#include "Application/KuAppDelegate.h"
+#include "Application/KuBrenloUtil.h"
+#include "Application/KuDesktop.h"
+#include "Application/KuOutlineModel.h"
+
+Q_DECLARE_METATYPE(const KuTrojanItem*)
+
+namespace {
+
+const KuTrojanItem* trojanItemOf(const QVariant& item) {
+    return item.canConvert<const KuTrojanItem*>() ? item.value<const KuTrojanItem*>() : nullptr;
+}
+
+}  // namespace
+
+int KuAppDelegate::numberOfChildrenOfItem(const QTreeView* view, const QVariant&) const {
+    if (view == detailOutlineView) {
+        return trojanItemArray ? static_cast<int>(trojanItemArray->size()) : 0;
+    }
+    if (view == trojanOutlineView) {
+        return scanResultDictionary_ ? static_cast<int>(scanResultDictionary_->size()) : 0;
+    }
+    return 0;
+}
+
+QVariant KuAppDelegate::child(const QTreeView* view, int index, const QVariant&) const {
+    if (index < 0 || index >= numberOfChildrenOfItem(view, QVariant())) return {};
+    if (view == detailOutlineView) {
+        return QVariant::fromValue(
+            static_cast<const KuTrojanItem*>(&(*trojanItemArray)[static_cast<size_t>(index)]));
+    }
+    if (view == trojanOutlineView) {
+        return QString::fromStdString(std::next(scanResultDictionary_->begin(), index)->first);
+    }
+    return {};
+}
+
+bool KuAppDelegate::isItemExpandable(const QTreeView*, const QVariant&) const { return false; }
+
+QVariant KuAppDelegate::objectValueForTableColumn(const QTreeView* view,
+                                                  const KuTableColumn* column,
+                                                  const QVariant& item) const {
+    if (view == detailOutlineView) {
+        const KuTrojanItem* file = trojanItemOf(item);
+        if (!file) return {};
+        if (column == fileNameColumn) return file->fileName();
+        if (column == fileSizeColumn)
+            return QString::fromStdString(convertSizeByB(file->fileSize()));
+        return {};
+    }
+    if (view == trojanOutlineView) {
+        QString name = item.toString();
+        if (column == trojanNameColumn) return name;
+        if (column == trojanFileColumn) {
+            ItemArray items = trojanItemDict_.value(name);
+            int count = items ? static_cast<int>(items->size()) : 0;
+            QString text = localized("Infection of %d files");
+            int place = text.indexOf(QLatin1String("%d"));
+            if (place >= 0) text.replace(place, 2, QString::number(count));
+            return text;
+        }
+        return {};
+    }
+    return {};
+}
+
+void KuAppDelegate::willDisplayCell(const QTreeView*, bool drawsWithImageTextCell,
+                                    KuCellAppearance& cell, const KuTableColumn* column,
+                                    const QVariant& item) const {
+    if (!drawsWithImageTextCell) return;
+    cell.isOffsetX = true;
+    const KuTrojanItem* file = trojanItemOf(item);
+    cell.image = (column == fileNameColumn && file) ? file->fileIcon() : QIcon();
+}
+
+void KuAppDelegate::outlineViewButtonAction(int clickedRow) {
+    QString name = trojanModel_->itemAtRow(clickedRow).toString();
+    if (name.isEmpty() || !trojanItemDict_.contains(name)) return;
+    trojanItemArray = trojanItemDict_.value(name);
+    showDetailWindow();
+}
+
+void KuAppDelegate::showDetailWindow() {
+    detailWindow_->setWindowModality(Qt::WindowModal);
+    detailWindow_->open();
+    detailModel_->reloadData();
+}
+
+void KuAppDelegate::closeDetailWindow() {
+    detailWindow_->hide();
+    detailWindow_->done(QDialog::Accepted);
+}
+
+void KuAppDelegate::showFileInFinder() {
+    // With no row selected there is nothing to reveal.
+    QModelIndexList rows = detailOutlineView->selectionModel()->selectedRows();
+    if (rows.isEmpty() || !trojanItemArray) return;
+    const KuTrojanItem* file = trojanItemOf(detailModel_->itemAtRow(rows.first().row()));
+    if (!file) return;
+    QString path = file->displayPath();
+    if (settings_.desktop->revealFile(path)) return;
+    auto* box =
+        new QMessageBox(QMessageBox::Information, tr("Infected file"),
+                        tr("The file lies here:") + "\n" + path, QMessageBox::Ok, detailWindow_);
+    box->setObjectName("revealFallbackBox");
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}

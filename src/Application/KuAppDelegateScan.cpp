@@ -1,0 +1,200 @@
+// The scan and clean flow of the main window.
+#include <QApplication>
+#include <QFont>
+#include <QLabel>
+#include <QListWidget>
+#include <QMovie>
+#include <QPushButton>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <ui_KuMainWindow.h>
+#include "Application/KuAppDelegate.h"
+#include "Application/KuImages.h"
+#include "Application/KuOutlineModel.h"
+
+namespace {
+
+// A localized text with its "%d" filled in; a translation without one stays as it is.
+QString withCount(QString text, int count) {
+    int place = text.indexOf(QLatin1String("%d"));
+    if (place >= 0) text.replace(place, 2, QString::number(count));
+    return text;
+}
+
+}  // namespace
+
+void KuAppDelegate::attach(QWidget* panel, QWidget* superview) {
+    if (panel->parentWidget() != superview) panel->setParent(superview);
+    panel->show();
+    panel->raise();  // frontmost: last among its siblings
+}
+
+void KuAppDelegate::detach(QWidget* panel) {
+    if (panel->parentWidget() != detachedPanels_.get()) panel->setParent(detachedPanels_.get());
+}
+
+void KuAppDelegate::setScanPicture(const QString& name) {
+    if (name.endsWith(QLatin1String(".gif"))) {
+        if (!scanMovie_) {
+            scanMovie_ = KuImages::movieNamed(name, window_->devicePixelRatioF(), this);
+        }
+        scanImageView->setMovie(scanMovie_);
+        return;
+    }
+    scanImageView->setPixmap(KuImages::imageNamed(name, window_->devicePixelRatioF()));
+}
+
+void KuAppDelegate::setScanAnimation(bool on) {
+    if (!scanMovie_) return;
+    if (on) {
+        scanMovie_->start();
+    } else {
+        scanMovie_->stop();
+    }
+}
+
+void KuAppDelegate::startScan() {
+    setScanStates();
+    QTimer::singleShot(1000, this, &KuAppDelegate::delayScan);
+}
+
+void KuAppDelegate::setScanStates() {
+    scanButton->setEnabled(false);
+    setScanPicture("scan.gif");
+    setScanAnimation(true);
+    showDetailButton->hide();
+    bottomView->hide();
+    // The scan image shows while scanning, also after a result that hid it.
+    hideProblems();
+    scanImageView->show();
+}
+
+void KuAppDelegate::fillTrojanItems(const ScanResult& result) {
+    int total = 0;
+    for (const auto& [name, paths] : result) {
+        auto items = std::make_shared<std::vector<KuTrojanItem>>();
+        items->reserve(paths.size());
+        for (const auto& path : paths) items->emplace_back(path);
+        trojanItemDict_.insert(QString::fromStdString(name), items);
+        total += static_cast<int>(items->size());
+    }
+    showCountMessage(total);
+}
+
+void KuAppDelegate::showCountMessage(int total) {
+    QString number = QString::number(total);
+    QString message = withCount(localized("Found %d files were infected"), total);
+    textView->setPlainText(message);
+
+    QTextCursor cursor(textView->document());
+    cursor.select(QTextCursor::Document);
+    QTextCharFormat whole;
+    QFont system = QApplication::font();
+    system.setPointSizeF(13);
+    whole.setFont(system);
+    whole.setForeground(Qt::white);
+    cursor.setCharFormat(whole);
+
+    // The first place the digits appear, also when a translation shows other digits first.
+    int start = message.indexOf(number);
+    if (start < 0) return;
+    cursor.setPosition(start);
+    cursor.setPosition(start + static_cast<int>(number.size()), QTextCursor::KeepAnchor);
+    QTextCharFormat emphasis;
+    emphasis.setFontPointSize(20);
+    emphasis.setForeground(QColor(239, 163, 23));
+    cursor.mergeCharFormat(emphasis);
+}
+
+void KuAppDelegate::delayScan() {
+    trojanItemDict_.clear();
+    detach(bottomStartView);
+    ScanResult result = deziZavure->scan();
+    auto unexamined = settings_.unexaminedPlaces(*deziZavure);
+
+    if (!result.empty()) {
+        scanImageView->hide();
+        // Directly above the bottom area, at the window's left edge.
+        alertTrojanView->move(0, bottomView->y() - alertTrojanView->height());
+        attach(alertTrojanView, mainForm_->contentView);
+        existAnti_ = true;
+        scanResultDictionary_ = result;
+        fillTrojanItems(result);
+        attach(scanEndBottomView1, bottomView);
+        setScanPicture("scanUnSafe.png");
+        trojanModel_->reloadData();
+    } else {
+        detach(alertTrojanView);
+        attach(scanEndBottimView2, bottomView);
+        scanImageView->show();
+        if (unexamined.empty()) {
+            setScanPicture("scanSafe.png");
+            resultText->setText(localized("No torjan"));
+        } else {
+            // A scan that could not look everywhere is never reported as clean.
+            setScanPicture("scanUnSafe.png");
+            resultText->setText(localized("Scan incomplete"));
+            showProblems(withCount(localized("%d places could not be examined"),
+                                   static_cast<int>(unexamined.size())),
+                         unexamined);
+        }
+    }
+    bottomView->show();
+    setScanAnimation(false);
+    showDetailButton->show();
+    scanButton->setEnabled(true);
+}
+
+void KuAppDelegate::removeFiles() {
+    RemovalResult failed = deziZavure->remove();
+    auto failures = KuEngineReport::removalFailures(*deziZavure, failed);
+    auto unexamined = settings_.unexaminedPlaces(*deziZavure);
+
+    detach(alertTrojanView);
+    auto panels = bottomView->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!panels.isEmpty()) detach(panels.first());
+    attach(scanEndBottimView2, bottomView);
+    scanImageView->show();
+
+    if (!failures.empty()) {
+        // Never "clean End" after files stayed behind: say how many, and list them with why.
+        setScanPicture("scanUnSafe.png");
+        resultText->setText(withCount(localized("%d files could not be removed"),
+                                      static_cast<int>(failures.size())));
+        showProblems(localized("These files are still there:"), failures);
+        return;
+    }
+    setScanPicture("scanSafe.png");
+    resultText->setText(localized("clean End"));
+    if (!unexamined.empty()) {
+        showProblems(withCount(localized("%d places could not be examined"),
+                               static_cast<int>(unexamined.size())),
+                     unexamined);
+    }
+}
+
+void KuAppDelegate::showProblems(const QString& title, const std::vector<KuProblemPlace>& places) {
+    problemTitle->setText(title);
+    problemList->clear();
+    // Each place on a line of its own with its reason below it; long texts wrap, nothing hides.
+    problemList->setWordWrap(true);
+    problemList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (const auto& place : places) {
+        problemList->addItem(place.reason.isEmpty() ? place.path
+                                                    : place.path + "\n    " + place.reason);
+    }
+    // The list takes the place of the status picture.
+    scanImageView->hide();
+    attach(problemView, mainForm_->contentView);
+}
+
+void KuAppDelegate::hideProblems() { detach(problemView); }
+
+void KuAppDelegate::cleanEnd() {
+    feedBackWindow_->setParent(window_, Qt::Sheet | Qt::Dialog);
+    feedBackWindow_->setWindowModality(Qt::WindowModal);
+    feedBackWindow_->show();
+}

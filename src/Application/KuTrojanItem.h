@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+#include <cstdint>
+#include <string>
+
+// One infected file as the threat tree and the detail list show it. Filled once, from the path
+// the scan reported; nothing changes it afterwards.
+class KuTrojanItem {
+  public:
+    // Never fails for lack of a file: an item whose file is gone has size 0.
+    explicit KuTrojanItem(std::string path);
+
+    const QString& fileName() const { return fileName_; }
+    // The path exactly as the scan listed it, as bytes.
+    const std::string& filePath() const { return filePath_; }
+    // The same path for display.
+    QString displayPath() const;
+    const QIcon& fileIcon() const { return fileIcon_; }
+    std::uint64_t fileSize() const { return fileSize_; }
+
+    static constexpr int kIconSize = 16;
+
+  private:
+    QString fileName_;
+    std::string filePath_;
+    QIcon fileIcon_;
+    std::uint64_t fileSize_ = 0;
+};

@@ -1,0 +1,255 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>KuAppDelegate</name>
+    <message>
+        <source>Threat</source>
+        <translation>Bedrohung</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Web page</source>
+        <translation>Webseite</translation>
+    </message>
+    <message>
+        <source>Open this address in your web browser:</source>
+        <translation>Öffnen Sie diese Adresse in Ihrem Webbrowser:</translation>
+    </message>
+    <message>
+        <source>Infected file</source>
+        <translation>Infizierte Datei</translation>
+    </message>
+    <message>
+        <source>The file lies here:</source>
+        <translation>Die Datei liegt hier:</translation>
+    </message>
+    <message>
+        <source>could not be removed</source>
+        <translation>konnte nicht entfernt werden</translation>
+    </message>
+    <message>
+        <source>Found %d files were infected</source>
+        <translation>%d infizierte Dateien gefunden</translation>
+    </message>
+    <message>
+        <source>No torjan</source>
+        <translation>Keine Trojaner gefunden</translation>
+    </message>
+    <message>
+        <source>clean End</source>
+        <translation>Bereinigung abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Infection of %d files</source>
+        <translation>%d infizierte Dateien</translation>
+    </message>
+    <message>
+        <source>Is not a valid email address</source>
+        <translation>Das ist keine gültige E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <source>http://www.tolvane.com/</source>
+        <translation>http://www.tolvane.com/de/</translation>
+    </message>
+    <message>
+        <source>Scan incomplete</source>
+        <translation>Prüfung unvollständig</translation>
+    </message>
+    <message>
+        <source>%d places could not be examined</source>
+        <translation>%d Orte konnten nicht geprüft werden</translation>
+    </message>
+    <message>
+        <source>%d files could not be removed</source>
+        <translation>%d Dateien konnten nicht entfernt werden</translation>
+    </message>
+    <message>
+        <source>These files are still there:</source>
+        <translation>Diese Dateien sind noch da:</translation>
+    </message>
+</context>
+<context>
+    <name>KuDetailWindow</name>
+    <message>
+        <source>Infected files</source>
+        <translation>Infizierte Dateien</translation>
+    </message>
+    <message>
+        <source>Show in &amp;file manager</source>
+        <translation>In der &amp;Dateiverwaltung zeigen</translation>
+    </message>
+    <message>
+        <source>Show the selected file in the file manager</source>
+        <translation>Die gewählte Datei in der Dateiverwaltung zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <source>Close the list of infected files</source>
+        <translation>Die Liste der infizierten Dateien schließen</translation>
+    </message>
+</context>
+<context>
+    <name>KuFeedBackWindow</name>
+    <message>
+        <source>DeziZavure Feedback</source>
+        <translation>DeziZavure-Rückmeldung</translation>
+    </message>
+    <message>
+        <source>Tell us about this scan. Both fields are optional.</source>
+        <translation>Erzählen Sie uns von dieser Prüfung. Beide Felder sind freiwillig.</translation>
+    </message>
+    <message>
+        <source>&amp;E-mail address:</source>
+        <translation>&amp;E-Mail-Adresse:</translation>
+    </message>
+    <message>
+        <source>E-mail address</source>
+        <translation>E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <source>&amp;Message:</source>
+        <translation>&amp;Nachricht:</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message>
+        <source>Sent with your words: the infected paths, and this computer&apos;s model, serial number, system version and boot time.</source>
+        <translation>Mit Ihren Worten gesendet: die infizierten Pfade sowie Modell, Seriennummer, Systemversion und Startzeit dieses Computers.</translation>
+    </message>
+    <message>
+        <source>&amp;Not now</source>
+        <translation>&amp;Jetzt nicht</translation>
+    </message>
+    <message>
+        <source>Close without sending</source>
+        <translation>Schließen, ohne zu senden</translation>
+    </message>
+    <message>
+        <source>Se&amp;nd</source>
+        <translation>Sen&amp;den</translation>
+    </message>
+    <message>
+        <source>Send the feedback</source>
+        <translation>Die Rückmeldung senden</translation>
+    </message>
+</context>
+<context>
+    <name>KuMainWindow</name>
+    <message>
+        <source>DeziZavure</source>
+        <translation>DeziZavure</translation>
+    </message>
+    <message>
+        <source>Finds and removes Mac trojans</source>
+        <translation>Findet und entfernt Mac-Trojaner</translation>
+    </message>
+    <message>
+        <source>Check for &amp;updates</source>
+        <translation>Nach &amp;Updates suchen</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Home page</source>
+        <translation>&amp;Homepage</translation>
+    </message>
+    <message>
+        <source>Open the maker&apos;s home page</source>
+        <translation>Die Homepage des Herstellers öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Product page</source>
+        <translation>&amp;Produktseite</translation>
+    </message>
+    <message>
+        <source>Open the product page</source>
+        <translation>Die Produktseite öffnen</translation>
+    </message>
+    <message>
+        <source>Scan status</source>
+        <translation>Prüfstatus</translation>
+    </message>
+    <message>
+        <source>Problems</source>
+        <translation>Probleme</translation>
+    </message>
+    <message>
+        <source>Scan result</source>
+        <translation>Prüfergebnis</translation>
+    </message>
+    <message>
+        <source>Threats found</source>
+        <translation>Gefundene Bedrohungen</translation>
+    </message>
+    <message>
+        <source>Press Scan to look for the Flashback trojans and five launch-agent trojans. Nothing is changed until you press Remove.</source>
+        <translation>Drücken Sie „Prüfen“, um nach den Flashback-Trojanern und fünf Launch-Agent-Trojanern zu suchen. Nichts wird verändert, bevor Sie „Entfernen“ drücken.</translation>
+    </message>
+    <message>
+        <source>Remove the trojans: their services are stopped and their files deleted.</source>
+        <translation>Trojaner entfernen: ihre Dienste werden beendet und ihre Dateien gelöscht.</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>Entfe&amp;rnen</translation>
+    </message>
+    <message>
+        <source>Remove the trojans</source>
+        <translation>Die Trojaner entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Details</source>
+        <translation>&amp;Details</translation>
+    </message>
+    <message>
+        <source>Show the infected files</source>
+        <translation>Die infizierten Dateien zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Scan</source>
+        <translation>Prüfen (&amp;S)</translation>
+    </message>
+    <message>
+        <source>Scan for trojans</source>
+        <translation>Nach Trojanern suchen</translation>
+    </message>
+</context>
+<context>
+    <name>KuWelcomeWindow</name>
+    <message>
+        <source>Welcome to DeziZavure</source>
+        <translation>Willkommen bei DeziZavure</translation>
+    </message>
+    <message>
+        <source>DeziZavure looks for the Flashback trojans and five launch-agent trojans in every folder where they hide, and removes them. To read and clean those folders it needs administrator rights: you will be asked for an administrator&apos;s password, then DeziZavure starts again with those rights.</source>
+        <translation>DeziZavure sucht die Flashback-Trojaner und fünf Launch-Agent-Trojaner in allen Ordnern, in denen sie sich verstecken, und entfernt sie. Um diese Ordner zu lesen und zu bereinigen, braucht es Administratorrechte: Sie werden nach dem Passwort eines Administrators gefragt, dann startet DeziZavure mit diesen Rechten neu.</translation>
+    </message>
+    <message>
+        <source>&amp;Continue as administrator</source>
+        <translation>Als Administrator fortfahren (&amp;C)</translation>
+    </message>
+    <message>
+        <source>Continue as administrator</source>
+        <translation>Als Administrator fortfahren</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,255 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>KuAppDelegate</name>
+    <message>
+        <source>Threat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Web page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open this address in your web browser:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Infected file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file lies here:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not be removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Found %d files were infected</source>
+        <translation>%d infected files found</translation>
+    </message>
+    <message>
+        <source>No torjan</source>
+        <translation>No trojans found</translation>
+    </message>
+    <message>
+        <source>clean End</source>
+        <translation>Cleaning finished</translation>
+    </message>
+    <message>
+        <source>Infection of %d files</source>
+        <translation>%d infected files</translation>
+    </message>
+    <message>
+        <source>Is not a valid email address</source>
+        <translation>This is not a valid e-mail address</translation>
+    </message>
+    <message>
+        <source>http://www.tolvane.com/</source>
+        <translation>http://www.tolvane.com/</translation>
+    </message>
+    <message>
+        <source>Scan incomplete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%d places could not be examined</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%d files could not be removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These files are still there:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KuDetailWindow</name>
+    <message>
+        <source>Infected files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show in &amp;file manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the selected file in the file manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close the list of infected files</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KuFeedBackWindow</name>
+    <message>
+        <source>DeziZavure Feedback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tell us about this scan. Both fields are optional.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;E-mail address:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Message:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sent with your words: the infected paths, and this computer&apos;s model, serial number, system version and boot time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Not now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close without sending</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Se&amp;nd</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send the feedback</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KuMainWindow</name>
+    <message>
+        <source>DeziZavure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finds and removes Mac trojans</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check for &amp;updates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Home page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the maker&apos;s home page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Product page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the product page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Problems</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Threats found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Press Scan to look for the Flashback trojans and five launch-agent trojans. Nothing is changed until you press Remove.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove the trojans: their services are stopped and their files deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove the trojans</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the infected files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan for trojans</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KuWelcomeWindow</name>
+    <message>
+        <source>Welcome to DeziZavure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DeziZavure looks for the Flashback trojans and five launch-agent trojans in every folder where they hide, and removes them. To read and clean those folders it needs administrator rights: you will be asked for an administrator&apos;s password, then DeziZavure starts again with those rights.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Continue as administrator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continue as administrator</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,82 @@
+#include "Helps/KuAuthorization.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <filesystem>
+#include <thread>
+
+#include "Helps/ProcessIdentity.h"
+#include "Platform/ProcessRunner.h"
+
+extern char** environ;
+
+namespace {
+
+int executableStatus(const std::string& program) {
+    if (program.empty() || program.front() != '/') return ENOENT;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(program, error)) return error ? error.value() : ENOENT;
+    return ::access(program.c_str(), X_OK) == 0 ? 0 : errno;
+}
+
+// The kernel keeps the first 15 bytes of a program's file name as its command name.
+std::string commandNameOf(const std::string& program) {
+    return std::filesystem::path(program).filename().string().substr(0, 15);
+}
+
+}  // namespace
+
+KuAuthorization::KuAuthorization(KuAuthorizationSettings settings)
+    : settings_(std::move(settings)) {}
+
+std::string KuAuthorization::executable() const {
+    if (!settings_.executable.empty()) return settings_.executable;
+    std::error_code error;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.string();
+}
+
+int KuAuthorization::create() const {
+    if (int status = executableStatus(settings_.pkcheckProgram); status != 0) return status;
+    return executableStatus(settings_.pkexecProgram);
+}
+
+int KuAuthorization::copyRights() const {
+    auto subject = Helps::polkitSubjectOfThisProcess();
+    if (!subject) return -1;
+    return Platform::ProcessRunner::run(
+        settings_.pkcheckProgram,
+        {"--action-id", kActionId, "--process", *subject, "--allow-user-interaction"});
+}
+
+void KuAuthorization::executeWithPrivileges(const std::vector<std::string>& arguments) const {
+    std::string program = executable();
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(settings_.pkexecProgram.c_str()));
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, settings_.pkexecProgram.c_str(), nullptr, nullptr, argv.data(),
+                      environ) != 0) {
+        return;
+    }
+    awaitHandover(pid);
+}
+
+void KuAuthorization::awaitHandover(int pid) const {
+    const std::string pkexecName = commandNameOf(settings_.pkexecProgram);
+    const auto deadline = std::chrono::steady_clock::now() + settings_.handoverPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) != 0) return;  // pkexec ended (or is not ours)
+        auto name = Helps::processCommandName(pid);
+        if (!name || *name != pkexecName) return;  // it became the program
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}

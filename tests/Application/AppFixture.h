@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "KuAppDelegate.h"
+#include "KuDesktop.h"
+
+// Records what the app asks of the user's desktop, and answers as told.
+class RecordingDesktop : public KuDesktop {
+  public:
+    bool openUrl(const QUrl& url) override {
+        openedUrls.push_back(url.toString());
+        return answer;
+    }
+    bool revealFile(const QString& path) override {
+        revealedFiles.push_back(path);
+        return answer;
+    }
+    std::vector<QString> openedUrls;
+    std::vector<QString> revealedFiles;
+    bool answer = true;
+};
+
+// The real controller over the engine's fixture Mac volume with the recording launchctl
+// stand-in, under Qt's offscreen platform.
+class AppFixture : public EngineFixture {
+  protected:
+    AppFixture() : desktop(std::make_shared<RecordingDesktop>()) {}
+
+    // Made on first use, so a test can change the settings first.
+    KuAppDelegate& app() {
+        if (!app_) {
+            settings.makeCoordinator = [this] { return coordinator(); };
+            settings.desktop = desktop;
+            settings.terminate = [this] { ++terminations; };
+            if (!settings.isPrivileged) settings.isPrivileged = [] { return true; };
+            app_ = std::make_unique<KuAppDelegate>(settings);
+            app_->awakeFromNib();
+        }
+        return *app_;
+    }
+
+    // Olyx.A (its service and its program) and Sabpab.A (the same): four infected files.
+    void infect() const {
+        put("~/Library/LaunchAgents/www.google.com.tstart.plist",
+            launchPlist("/Library/Application Support/google/startp"));
+        put("/Library/Application Support/google/startp", std::string(3000, 'x'));
+        put("~/Library/LaunchAgents/com.apple.PubSabAgent.plist",
+            launchPlist("~/Library/Preferences/com.apple.PubSabAgent.pfile"));
+        put("~/Library/Preferences/com.apple.PubSabAgent.pfile", "pfile");
+    }
+
+    // Presses Scan and lets the one-second timer run the scan.
+    void scanNow() {
+        button("scanButton")->click();
+        ASSERT_FALSE(button("scanButton")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(button("scanButton")->isEnabled(), 10000);
+    }
+
+    template <class Widget = QWidget>
+    Widget* in(QWidget* root, const char* name) const {
+        auto* widget = root->findChild<Widget*>(name);
+        if (!widget) ADD_FAILURE() << "no widget " << name;
+        return widget;
+    }
+    // A widget of the main window, also while a panel waits outside it.
+    template <class Widget = QWidget>
+    Widget* find(const char* name) {
+        app();
+        for (QWidget* top : QApplication::allWidgets()) {
+            if (top->objectName() == name) {
+                if (auto* widget = qobject_cast<Widget*>(top)) return widget;
+            }
+        }
+        ADD_FAILURE() << "no widget " << name;
+        return nullptr;
+    }
+    QPushButton* button(const char* name) { return find<QPushButton>(name); }
+    QLabel* label(const char* name) { return find<QLabel>(name); }
+    QWidget* bottomPanel() {
+        auto panels =
+            find("bottomView")->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        return panels.isEmpty() ? nullptr : panels.last();
+    }
+    bool isShownInWindow(const char* name) { return find(name)->isVisibleTo(app().window()); }
+
+    // Saves a picture of a window under the build folder for a reviewer to look at.
+    static void saveScreenshot(QWidget* window, const std::string& name) {
+        std::filesystem::create_directories(DEZI_SCREENSHOT_DIR);
+        QCoreApplication::processEvents();
+        window->grab().save(
+            QString::fromStdString(std::string(DEZI_SCREENSHOT_DIR) + "/" + name + ".png"));
+    }
+
+    std::shared_ptr<RecordingDesktop> desktop;
+    KuAppDelegate::Settings settings;
+    int terminations = 0;
+
+  private:
+    std::unique_ptr<KuAppDelegate> app_;
+};

@@ -1,0 +1,17 @@
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+int main(int argc, char** argv) {
+    // Windows are real widgets, drawn without a display; pictures of them are saved.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("LANGUAGE", "en", 1);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("DeziZavure");
+    QApplication::setApplicationVersion("1.2");
+    QApplication::setQuitOnLastWindowClosed(false);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,243 @@
+#include <QListWidget>
+#include <QMovie>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include "AppFixture.h"
+#include "KuTableColumn.h"
+
+namespace {
+
+using ScanFlowTest = AppFixture;
+
+// The text format at one character of the count message.
+QTextCharFormat formatAt(QTextEdit* view, int position) {
+    QTextCursor cursor(view->document());
+    cursor.setPosition(position + 1);
+    return cursor.charFormat();
+}
+
+TEST_F(ScanFlowTest, StartShowsTheStartPanelAndEmptyLists) {
+    app();
+    EXPECT_TRUE(app().window()->isVisible());
+    EXPECT_EQ(app().window()->windowTitle(), "DeziZavure");
+    EXPECT_EQ(bottomPanel(), find("bottomStartView"));
+    EXPECT_FALSE(button("showDetailButton")->isVisibleTo(app().window()));
+    EXPECT_FALSE(isShownInWindow("alertTrojanView"));
+    EXPECT_FALSE(app().existAnti());
+    EXPECT_FALSE(app().scanResultDictionary().has_value());
+    EXPECT_EQ(find<QTreeView>("trojanOutlineView")->model()->rowCount(), 0);
+    EXPECT_EQ(find<QTreeView>("detailOutlineView")->model()->rowCount(), 0);
+    saveScreenshot(app().window(), "main-start");
+}
+
+TEST_F(ScanFlowTest, ScanningStateHoldsUntilTheDelayedScanThenShowsClean) {
+    app();
+    button("scanButton")->click();
+    EXPECT_FALSE(button("scanButton")->isEnabled());
+    EXPECT_FALSE(find("bottomView")->isVisibleTo(app().window()));
+    EXPECT_FALSE(button("showDetailButton")->isVisibleTo(app().window()));
+    ASSERT_NE(label("scanImageView")->movie(), nullptr);
+    EXPECT_EQ(label("scanImageView")->movie()->state(), QMovie::Running);
+    saveScreenshot(app().window(), "main-scanning");
+    // The scan waits for the timer: nothing is shown before the event loop has run it.
+    EXPECT_EQ(bottomPanel(), find("bottomStartView"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(button("scanButton")->isEnabled(), 10000);
+    EXPECT_EQ(bottomPanel(), find("scanEndBottimView2"));
+    EXPECT_EQ(label("resultText")->text(), "No torjan");
+    EXPECT_TRUE(find("bottomView")->isVisibleTo(app().window()));
+    EXPECT_TRUE(button("showDetailButton")->isVisibleTo(app().window()));
+    EXPECT_TRUE(label("scanImageView")->isVisibleTo(app().window()));
+    EXPECT_EQ(label("scanImageView")->movie(), nullptr);
+    EXPECT_FALSE(app().existAnti());
+    EXPECT_FALSE(find("bottomStartView")->isVisibleTo(app().window()));
+    saveScreenshot(app().window(), "main-clean");
+}
+
+TEST_F(ScanFlowTest, InfectedScanListsThreatsWithTheCountEmphasised) {
+    infect();
+    scanNow();
+    EXPECT_TRUE(app().existAnti());
+    EXPECT_EQ(bottomPanel(), find("scanEndBottomView1"));
+    EXPECT_TRUE(isShownInWindow("alertTrojanView"));
+    EXPECT_FALSE(label("scanImageView")->isVisibleTo(app().window()));
+    // The alert panel sits directly above the bottom area.
+    EXPECT_EQ(find("alertTrojanView")->geometry().bottom() + 1, find("bottomView")->y());
+    EXPECT_EQ(find("alertTrojanView")->x(), 0);
+
+    auto* text = find<QTextEdit>("textView");
+    ASSERT_EQ(text->toPlainText(), "Found 4 files were infected");
+    int digit = static_cast<int>(text->toPlainText().indexOf('4'));
+    EXPECT_EQ(formatAt(text, digit).fontPointSize(), 20);
+    EXPECT_EQ(formatAt(text, digit).foreground().color(), QColor(239, 163, 23));
+    EXPECT_EQ(formatAt(text, 0).fontPointSize(), 13);
+    EXPECT_EQ(formatAt(text, 0).foreground().color(), QColor(Qt::white));
+
+    auto* tree = find<QTreeView>("trojanOutlineView")->model();
+    ASSERT_EQ(tree->rowCount(), 2);
+    EXPECT_EQ(tree->data(tree->index(0, 0)).toString(), "OSX/Olyx.A");
+    EXPECT_EQ(tree->data(tree->index(0, 1)).toString(), "Infection of 2 files");
+    EXPECT_EQ(tree->data(tree->index(1, 0)).toString(), "OSX/Sabpab.A");
+    EXPECT_FALSE(tree->hasChildren(tree->index(0, 0)));
+    EXPECT_EQ(app().scanResultDictionary()->at("OSX/Olyx.A"),
+              (std::vector<std::string>{host("~/Library/LaunchAgents/www.google.com.tstart.plist"),
+                                        host("/Library/Application Support/google/startp")}));
+    saveScreenshot(app().window(), "main-infected");
+}
+
+TEST_F(ScanFlowTest, DetailSheetListsTheThreatsFilesAndRevealsOnlyASelectedOne) {
+    infect();
+    scanNow();
+    app().outlineViewButtonAction(-1);  // a click outside any row
+    EXPECT_FALSE(app().detailWindow()->isVisible());
+
+    app().outlineViewButtonAction(0);
+    ASSERT_TRUE(app().detailWindow()->isVisible());
+    EXPECT_EQ(app().detailWindow()->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(app().detailWindow()->parentWidget(), app().window());
+    auto* list = find<QTreeView>("detailOutlineView");
+    auto* rows = list->model();
+    ASSERT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(rows->data(rows->index(0, 0)).toString(), "www.google.com.tstart.plist");
+    EXPECT_EQ(rows->data(rows->index(1, 0)).toString(), "startp");
+    EXPECT_EQ(rows->data(rows->index(1, 1)).toString(), "2.9 KB");
+    // The icon goes to the file-name column only.
+    EXPECT_TRUE(
+        rows->data(rows->index(0, 0), Qt::DecorationRole).value<QIcon>().availableSizes().size() >
+        0);
+    EXPECT_FALSE(rows->data(rows->index(0, 1), Qt::DecorationRole).isValid());
+    saveScreenshot(app().detailWindow(), "detail-sheet");
+
+    button("showInFileManagerButton")->click();
+    EXPECT_TRUE(desktop->revealedFiles.empty());
+    list->setCurrentIndex(rows->index(1, 0));
+    button("showInFileManagerButton")->click();
+    EXPECT_EQ(desktop->revealedFiles, std::vector<QString>{QString::fromStdString(
+                                          host("/Library/Application Support/google/startp"))});
+
+    // Where nobody can reveal it (no user session for a root instance), the path is shown.
+    desktop->answer = false;
+    button("showInFileManagerButton")->click();
+    auto* box = app().detailWindow()->findChild<QWidget*>("revealFallbackBox");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->findChild<QLabel*>("qt_msgbox_label")->text().contains("google/startp"));
+
+    button("closeDetailButton")->click();
+    EXPECT_FALSE(app().detailWindow()->isVisible());
+}
+
+TEST_F(ScanFlowTest, RemoveCleansTheVolumeAndSaysSo) {
+    infect();
+    scanNow();
+    button("removeButton")->click();
+    EXPECT_EQ(label("resultText")->text(), "clean End");
+    EXPECT_EQ(bottomPanel(), find("scanEndBottimView2"));
+    EXPECT_FALSE(isShownInWindow("alertTrojanView"));
+    EXPECT_TRUE(label("scanImageView")->isVisibleTo(app().window()));
+    EXPECT_FALSE(std::filesystem::exists(host("/Library/Application Support/google/startp")));
+    EXPECT_FALSE(
+        std::filesystem::exists(host("~/Library/LaunchAgents/com.apple.PubSabAgent.plist")));
+    auto calls = recorder.calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), (std::vector<std::string>{"unsetenv", "DYLD_INSERT_LIBRARIES"}));
+    // What the feedback needs stays: the infection flag and the paths of that scan.
+    EXPECT_TRUE(app().existAnti());
+    EXPECT_EQ(app().scanResultDictionary()->size(), 2u);
+    saveScreenshot(app().window(), "main-cleaned");
+
+    // A scan after the removal finds nothing and keeps the last infected result.
+    scanNow();
+    EXPECT_EQ(label("resultText")->text(), "No torjan");
+    EXPECT_EQ(app().scanResultDictionary()->size(), 2u);
+    EXPECT_TRUE(app().trojanItemDict().isEmpty());
+    // The threat tree still lists the snapshot, now with no items behind it.
+    auto* tree = find<QTreeView>("trojanOutlineView")->model();
+    EXPECT_EQ(tree->data(tree->index(0, 1)).toString(), "Infection of 0 files");
+}
+
+TEST_F(ScanFlowTest, FailedRemovalNeverSaysCleanEndAndListsWhatStayed) {
+    // /Library leads off the volume, so the program behind the service cannot be deleted.
+    TestSupport::TempTree outside;
+    outside.write("launched", "host file");
+    std::filesystem::create_directories(host("/"));
+    std::filesystem::create_directory_symlink(outside.path(), host("/Library"));
+    put("~/Library/LaunchAgents/com.apple.FolderActionsxl.plist", launchPlist("/Library/launched"));
+    scanNow();
+    ASSERT_TRUE(app().existAnti());
+    button("removeButton")->click();
+
+    EXPECT_NE(label("resultText")->text(), "clean End");
+    EXPECT_EQ(label("resultText")->text(), "1 files could not be removed");
+    ASSERT_TRUE(isShownInWindow("problemView"));
+    auto* problems = find<QListWidget>("problemList");
+    ASSERT_EQ(problems->count(), 1);
+    EXPECT_TRUE(
+        problems->item(0)->text().startsWith(QString::fromStdString(host("/Library/launched"))));
+    // The reason is the engine's own, not a generic word.
+    EXPECT_FALSE(problems->item(0)->text().contains("could not be removed"));
+    EXPECT_TRUE(std::filesystem::exists(outside.path() / "launched"));
+    saveScreenshot(app().window(), "main-removal-failed");
+
+    // The next scan starts afresh: the problem list goes while scanning.
+    button("scanButton")->click();
+    EXPECT_FALSE(isShownInWindow("problemView"));
+    QTRY_VERIFY_WITH_TIMEOUT(button("scanButton")->isEnabled(), 10000);
+}
+
+TEST_F(ScanFlowTest, OtherViewsAndColumnsGetNothing) {
+    infect();
+    scanNow();
+    QTreeView stranger;
+    EXPECT_EQ(app().numberOfChildrenOfItem(&stranger, {}), 0);
+    EXPECT_FALSE(app().child(&stranger, 0, {}).isValid());
+    EXPECT_FALSE(app().child(find<QTreeView>("trojanOutlineView"), 7, {}).isValid());
+    KuTableColumn column("other");
+    EXPECT_FALSE(app()
+                     .objectValueForTableColumn(find<QTreeView>("trojanOutlineView"), &column,
+                                                QString("OSX/Olyx.A"))
+                     .isValid());
+    KuCellAppearance cell;
+    app().willDisplayCell(&stranger, /*drawsWithImageTextCell=*/false, cell, &column, {});
+    EXPECT_FALSE(cell.isOffsetX);
+    app().willDisplayCell(&stranger, /*drawsWithImageTextCell=*/true, cell, &column, {});
+    EXPECT_TRUE(cell.isOffsetX);
+    EXPECT_TRUE(cell.image.isNull());
+}
+
+}  // namespace
+
+namespace {
+
+// Places the engine says it could not examine (no rights, an I/O error, ...).
+class IncompleteScanTest : public AppFixture {
+  protected:
+    IncompleteScanTest() {
+        settings.unexaminedPlaces = [](const KuDeziZavure&) {
+            return std::vector<KuProblemPlace>{{"/Library/LaunchDaemons", "permission denied"},
+                                               {"/etc/launchd.conf", "input/output error"}};
+        };
+    }
+};
+
+TEST_F(IncompleteScanTest, ScanThatCouldNotLookEverywhereIsNeverReportedClean) {
+    scanNow();
+    EXPECT_NE(label("resultText")->text(), "No torjan");
+    EXPECT_EQ(label("resultText")->text(), "Scan incomplete");
+    ASSERT_TRUE(isShownInWindow("problemView"));
+    EXPECT_EQ(label("problemTitle")->text(), "2 places could not be examined");
+    auto* problems = find<QListWidget>("problemList");
+    ASSERT_EQ(problems->count(), 2);
+    EXPECT_EQ(problems->item(0)->text(), "/Library/LaunchDaemons\n    permission denied");
+    saveScreenshot(app().window(), "main-scan-incomplete");
+
+    // After a removal that went well, the unexamined places are still listed.
+    infect();
+    scanNow();
+    button("removeButton")->click();
+    EXPECT_EQ(label("resultText")->text(), "clean End");
+    EXPECT_TRUE(isShownInWindow("problemView"));
+    EXPECT_EQ(find<QListWidget>("problemList")->count(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+# Shared by the smoke test, the elevation test and the start-up benchmark: an X server of our
+# own on a free display, with no access control so that another local user may use it too.
+# Sourcing scripts call start_xvfb and stop_xvfb; DISPLAY is exported.
+
+start_xvfb() {
+    local ready
+    ready=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -ac -nolisten tcp 3>"$ready" 2>/dev/null &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [[ -s "$ready" ]] && break
+        sleep 0.05
+    done
+    if [[ ! -s "$ready" ]]; then
+        rm -f "$ready"
+        return 1
+    fi
+    export DISPLAY=":$(head -n1 "$ready")"
+    rm -f "$ready"
+}
+
+stop_xvfb() {
+    [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+}
+
+# await_window NAME [SECONDS]: the id of a visible window with exactly that name.
+await_window() {
+    local name=$1 patience=${2:-20} id
+    for _ in $(seq $((patience * 10))); do
+        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n1)
+        if [[ -n "$id" ]]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# A private runtime folder for one user, so an instance started by a test never meets one that
+# the person at the machine runs.
+private_runtime_dir() {
+    local owner=$1 folder
+    folder=$(mktemp -d)
+    chown "$owner" "$folder"
+    chmod 700 "$folder"
+    echo "$folder"
+}

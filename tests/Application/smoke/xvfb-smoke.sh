@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The real binary on a real X server: as root it shows the main window, as an ordinary user the
+# welcome window; a second start by the same user brings the first forward and ends. A screenshot
+# of each window is saved. Usage: xvfb-smoke.sh APP SCREENSHOT_DIR
+set -uo pipefail
+app=$1
+shots=$2
+here=$(dirname "$0")
+source "$here/xvfb-session.sh"
+mkdir -p "$shots"
+
+for tool in Xvfb xdotool import setpriv; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed (scripts/bootstrap installs it)"
+        exit 0
+    fi
+done
+if [[ $(id -u) -ne 0 ]]; then
+    echo "SKIP: starting the app as root and as another user needs root"
+    exit 0
+fi
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# end_instance PID FOLDER: ends an app instance and removes its runtime folder.
+end_instance() {
+    kill "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+    rm -rf "$2"
+}
+
+start_xvfb || { echo "FAIL: Xvfb did not start"; exit 1; }
+trap 'stop_xvfb' EXIT
+
+# As root: the main window, and a second start hands over and ends.
+runtime=$(private_runtime_dir root)
+XDG_RUNTIME_DIR=$runtime LANG=C.UTF-8 DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus" "$app" 2>/dev/null &
+app_pid=$!
+if main=$(await_window "DeziZavure"); then
+    import -window "$main" "$shots/xvfb-main-root.png"
+    XDG_RUNTIME_DIR=$runtime timeout 10 "$app" 2>/dev/null
+    status=$?
+    [[ $status -eq 0 ]] || fail "a second start did not end with 0 (status $status)"
+    kill -0 "$app_pid" 2>/dev/null || fail "the first instance ended when a second one started"
+    [[ -z $(xdotool search --name "^Welcome to DeziZavure\$" 2>/dev/null) ]] ||
+        fail "root was shown the welcome window"
+else
+    fail "root was not shown the main window"
+fi
+end_instance "$app_pid" "$runtime"
+
+# As an ordinary user: only the welcome window.
+runtime=$(private_runtime_dir nobody)
+setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    env -i DISPLAY="$DISPLAY" HOME="$runtime" XDG_RUNTIME_DIR="$runtime" LANG=C.UTF-8 \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus" "$app" 2>/dev/null &
+app_pid=$!
+if welcome=$(await_window "Welcome to DeziZavure"); then
+    import -window "$welcome" "$shots/xvfb-welcome-user.png"
+    [[ -z $(xdotool search --onlyvisible --name "^DeziZavure\$" 2>/dev/null) ]] ||
+        fail "an ordinary user was shown the main window"
+else
+    fail "an ordinary user was not shown the welcome window"
+fi
+end_instance "$app_pid" "$runtime"
+
+if [[ $failures -eq 0 ]]; then
+    echo "PASS: main window for root, welcome window for an ordinary user; screenshots in $shots"
+fi
+exit $((failures > 0))

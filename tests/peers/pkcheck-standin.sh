@@ -1,0 +1,8 @@
+#!/bin/sh
+# Stand-in for pkcheck: records its arguments beside itself in "pkcheck.calls" (one per line) and
+# answers with the exit status written in "pkcheck.status" (0, granted, when there is none).
+here="$(dirname "$0")"
+printf '%s\n' "$@" > "$here/pkcheck.calls"
+status=0
+[ -f "$here/pkcheck.status" ] && status=$(cat "$here/pkcheck.status")
+exit "$status"

@@ -1,0 +1,9 @@
+#!/bin/sh
+# Stand-in for pkexec: records the program and its arguments beside itself in "pkexec.calls" (one
+# per line) and the id of the process that started it in "pkexec.parent", then waits a moment as
+# the real one does while it asks polkit, and ends without starting anything.
+here="$(dirname "$0")"
+printf '%s\n' "$@" > "$here/pkexec.calls.partial"
+echo "$PPID" > "$here/pkexec.parent"
+sleep 0.3
+mv "$here/pkexec.calls.partial" "$here/pkexec.calls"
