@@ -11,10 +11,12 @@ std::optional<int64_t> bootTimeFromStat(std::string_view stat) {
         std::string_view line = stat.substr(lineStart, lineEnd - lineStart);
         if (line.starts_with("btime ")) {
             std::string_view digits = line.substr(6);
+            // Digits only: from_chars would also take a minus sign, and "-0" is no boot time.
+            if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
             int64_t seconds = 0;
             auto [end, error] =
                 std::from_chars(digits.data(), digits.data() + digits.size(), seconds);
-            if (error != std::errc() || end != digits.data() + digits.size() || seconds < 0) {
+            if (error != std::errc() || end != digits.data() + digits.size()) {
                 return std::nullopt;
             }
             return seconds;
