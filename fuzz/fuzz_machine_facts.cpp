@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -19,24 +20,19 @@ namespace {
 // The first "btime " line's value, when it is nothing but decimal digits (leading zeros allowed)
 // whose number fits a signed 64-bit value.
 std::optional<int64_t> modelBootTime(std::string_view stat) {
-    std::size_t start = 0;
-    while (start < stat.size()) {
-        std::size_t end = stat.find('\n', start);
-        if (end == std::string_view::npos) end = stat.size();
-        std::string_view line = stat.substr(start, end - start);
-        if (line.starts_with("btime ")) {
-            std::string_view digits = line.substr(6);
-            if (digits.empty()) return std::nullopt;
-            int64_t value = 0;
-            for (char c : digits) {
-                if (c < '0' || c > '9') return std::nullopt;
-                const int digit = c - '0';
-                if (value > (INT64_MAX - digit) / 10) return std::nullopt;  // would not fit
-                value = value * 10 + digit;
-            }
-            return value;
+    std::istringstream lines{std::string(stat)};
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("btime ", 0) != 0) continue;
+        const std::string digits = line.substr(6);
+        if (digits.empty()) return std::nullopt;
+        int64_t value = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return std::nullopt;
+            if (value > (INT64_MAX - (c - '0')) / 10) return std::nullopt;  // would not fit
+            value = value * 10 + (c - '0');
         }
-        start = end + 1;
+        return value;
     }
     return std::nullopt;
 }
