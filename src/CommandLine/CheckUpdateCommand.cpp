@@ -9,6 +9,7 @@
 #include "CommandLine/OptionParser.h"
 #include "CommandLine/TerminalText.h"
 #include "FeedBack/KuFeedBackManager.h"
+#include "FeedBack/KuWebService/KuDispatch.h"
 #include "ShortVersion.h"
 
 namespace CommandLine {
@@ -107,6 +108,8 @@ CheckUpdateCommand::Outcome CheckUpdateCommand::check(const std::string& service
             QCoreApplication::quit();
         });
     QCoreApplication::exec();
+    // The exchange's thread may still be tidying up; the process ends only after it.
+    KuDispatch::waitForGlobalQueue();
     return outcome;
 }
 

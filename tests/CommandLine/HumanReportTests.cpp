@@ -83,3 +83,33 @@ TEST(HumanReportTest, DoneBlockOfTheRunningSystemCountsEveryKindOfStep) {
         "Next: restart the Mac, so that nothing the trojans started stays in memory.\n"))
         << out.str();
 }
+
+// File names on a Mac disk are chosen by its owner, or by the trojan: none may drive the terminal.
+TEST(HumanReportTest, PathsAreShownWithTheirControlCharactersEscaped) {
+    using Action = RemovalStep::Action;
+    const std::string agent = "/Users/alice/Library/LaunchAgents/\x1b[2Jcom.plist";
+    auto planned = [](Action action, std::string path, std::string key = {}) {
+        return RemovalStep{action,         RemovalStep::Role::kProgram,    std::move(path),
+                           std::move(key), RemovalStep::Outcome::kPlanned, {}};
+    };
+    RemovalPlan plan = {
+        planned(Action::kUnload, agent),
+        planned(Action::kDelete, agent),
+        planned(Action::kRepair, "/Users/alice/.MacOSX/environment\n.plist",
+                "DYLD_INSERT_LIBRARIES"),
+        planned(Action::kDelete, "/Users/alice/.j\xc2\x9bupdate"),
+        planned(Action::kDelete, "/Library/\xff"),
+        planned(Action::kSweep, "/var/folders/\x7f"),
+    };
+
+    std::ostringstream out;
+    CommandLine::HumanReport::writeRemovalPlan(out, plan, std::string("/bin/launchctl"));
+    EXPECT_EQ(out.str(),
+              "Dry run: nothing was changed. A removal would:\n"
+              "  run /bin/launchctl unload /Users/alice/Library/LaunchAgents/\\x1b[2Jcom.plist\n"
+              "  delete /Users/alice/Library/LaunchAgents/\\x1b[2Jcom.plist\n"
+              "  repair /Users/alice/.MacOSX/environment\\x0a.plist: remove DYLD_INSERT_LIBRARIES\n"
+              "  delete /Users/alice/.j\\u009bupdate\n"
+              "  delete /Library/\\xff\n"
+              "  delete the Launch Services caches below /var/folders/\\x7f\n");
+}

@@ -42,7 +42,7 @@ static const std::vector<std::string> kCommands = {"scan", "clean", "facts", "ch
 
 TEST(UsageTest, HelpAndVersionOnEveryCommandInBothSpellings) {
     const std::string versionLine = "dezizavure " + std::string(Platform::kShortVersion) + "\n";
-    for (const std::string& version : {"--version", "-V"}) {
+    for (std::string version : {"--version", "-V"}) {
         EXPECT_EQ(runTool({version}).out, versionLine);
         for (const auto& command : kCommands) {
             ToolRun run = runTool({command, version});
@@ -50,7 +50,7 @@ TEST(UsageTest, HelpAndVersionOnEveryCommandInBothSpellings) {
             EXPECT_EQ(run.out, versionLine) << command;
         }
     }
-    for (const std::string& help : {"--help", "-h"}) {
+    for (std::string help : {"--help", "-h"}) {
         EXPECT_NE(runTool({help}).out.find("  check-update  compare"), std::string::npos);
         for (const auto& command : kCommands) {
             ToolRun run = runTool({command, help});

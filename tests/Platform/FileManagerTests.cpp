@@ -58,11 +58,13 @@ TEST(FileManagerRemove, PathsResolvingOutsideTheConfinedTreeAreRefused) {
     outside.write("victim", "outside");
     tree.mkdir("volume");
     fs::create_directory_symlink(outside.path(), tree / "volume/Library");
-    auto refused = FileManager::removeItem(tree / "volume/Library/victim", {tree / "volume"});
+    auto refused =
+        FileManager::removeItem(tree / "volume/Library/victim", {tree / "volume", std::nullopt});
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->code, Platform::kFileWriteNoPermission);
     EXPECT_TRUE(outside.exists("victim"));
-    EXPECT_EQ(FileManager::removeItem(tree / "volume/Library", {tree / "volume"}), std::nullopt);
+    EXPECT_EQ(FileManager::removeItem(tree / "volume/Library", {tree / "volume", std::nullopt}),
+              std::nullopt);
 }
 
 TEST(FileManagerRead, OnlyRegularFilesWithinTheLimitAreRead) {

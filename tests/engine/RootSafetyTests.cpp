@@ -85,7 +85,9 @@ TEST_F(RootSafetyTest, PathsReadFromAFileAreDeletedOnlyWhenTheirAuthorCouldHaveP
         // The list goes only with its program, so the next scan finds both again.
         EXPECT_EQ(exists("/Library/LaunchDaemons/com.x.plist"), !c.deleted);
         EXPECT_EQ(failures, c.deleted ? RemovalResult{} : RemovalResult{program});
-        if (!c.deleted) EXPECT_FALSE(engine->failureReasons().at(program).empty());
+        if (!c.deleted) {
+            EXPECT_FALSE(engine->failureReasons().at(program).empty());
+        }
         std::filesystem::remove_all(program);
         std::filesystem::remove_all(list);
     }

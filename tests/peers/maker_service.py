@@ -163,13 +163,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 STATE.disconnects += 1
         self.close_connection = True
 
-    def cut_reply(self):
+    def start_cut_reply(self):
+        """Announces a body of 1000 bytes and sends the first few."""
         self.send_response(200)
         self.send_header("Content-Type", "text/xml")
         self.send_header("Content-Length", "1000")
         self.end_headers()
         self.wfile.write(b"<root><version>1.0")
         self.wfile.flush()
+
+    def cut_reply(self):
+        self.start_cut_reply()
         self.close_connection = True
 
     def huge_reply(self, size, declared):
@@ -216,12 +220,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(REDIRECT_BODY)
 
     def reset_reply(self):
-        self.send_response(200)
-        self.send_header("Content-Type", "text/xml")
-        self.send_header("Content-Length", "1000")
-        self.end_headers()
-        self.wfile.write(b"<root><version>1.0")
-        self.wfile.flush()
+        self.start_cut_reply()
         # Linger with a zero time-out: close() sends a reset instead of an orderly end.
         self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         self.connection.close()

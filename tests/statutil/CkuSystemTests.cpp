@@ -167,6 +167,9 @@ TEST(CkuGetBootTime, ReadsBtimeOrLogsTheErrorNumber) {
          "[ERROR] [CkuGetBootTime] get boot time fail: 22"},
         {"btime not a whole number", Shape::File, FactsFixture::procStat("btime 13.5\n"), -1,
          "[ERROR] [CkuGetBootTime] get boot time fail: 22"},
+        {"btime with a sign", Shape::File, FactsFixture::procStat("btime -0\n"), -1,
+         "[ERROR] [CkuGetBootTime] get boot time fail: 22"},
+        {"btime with leading zeros", Shape::File, "btime 0001331712000\n", 1331712000, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

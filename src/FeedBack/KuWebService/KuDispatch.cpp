@@ -4,10 +4,13 @@
 #include <QEvent>
 #include <QObject>
 
-#include <condition_variable>
+#include <atomic>
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 namespace KuDispatch {
 namespace {
@@ -35,31 +38,67 @@ class TaskQueue {
     std::deque<std::function<void()>> tasks_;
 };
 
-// How many global-queue tasks are still running, so that someone can wait for them all.
-class RunningCount {
+// The threads of the global queue. Each task gets a thread of its own; a thread whose task has
+// ended is joined at the next start or wait, so none outlives a wait for the queue, not even
+// while it tidies up after its task (libraries free their per-thread state then).
+class Workers {
   public:
-    void enter() {
+    // Throws std::system_error when no thread can be made.
+    void start(std::function<void()> task) {
+        auto ended = std::make_shared<std::atomic<bool>>(false);
+        std::thread thread([task = std::move(task), ended]() mutable {
+            runToEnd(task);
+            ended->store(true);
+        });
         std::lock_guard lock(mutex_);
-        ++running_;
+        joinEnded();
+        workers_.push_back({std::move(thread), std::move(ended)});
     }
-    void leave() {
-        std::lock_guard lock(mutex_);
-        if (--running_ == 0) idle_.notify_all();
-    }
-    void waitForNone() {
-        std::unique_lock lock(mutex_);
-        idle_.wait(lock, [this] { return running_ == 0; });
+
+    void joinAll() {
+        for (;;) {
+            std::vector<Worker> running;
+            {
+                std::lock_guard lock(mutex_);
+                running.swap(workers_);
+            }
+            if (running.empty()) return;
+            for (Worker& worker : running) worker.thread.join();
+        }
     }
 
   private:
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> ended;
+    };
+
+    static void runToEnd(std::function<void()>& task) {
+        try {
+            task();
+        } catch (...) {
+            // A task reports its failures as values; anything thrown past that is dropped here
+            // rather than ending the process.
+        }
+        task = nullptr;  // what it captured goes before its thread counts as ended
+    }
+
+    void joinEnded() {
+        std::erase_if(workers_, [](Worker& worker) {
+            if (!worker.ended->load()) return false;
+            worker.thread.join();
+            return true;
+        });
+    }
+
     std::mutex mutex_;
-    std::condition_variable idle_;
-    long running_ = 0;
+    std::vector<Worker> workers_;
 };
 
-RunningCount& globalTasks() {
-    static RunningCount* const count = new RunningCount();
-    return *count;
+Workers& globalWorkers() {
+    // Never destroyed: its threads may still run while the process ends.
+    static Workers* const workers = new Workers();
+    return *workers;
 }
 
 TaskQueue& mainQueue() {
@@ -88,22 +127,21 @@ MainQueueWaker* mainQueueWaker(QCoreApplication* application) {
 
 void toGlobalQueue(std::function<void()> task) {
     // A thread of its own for every task: the tasks block for a whole network exchange, and in a
-    // pool capped at the number of cores one slow exchange would hold up every later one. The
-    // thread owns the task and ends with it.
-    globalTasks().enter();
-    std::thread([task = std::move(task)]() mutable {
+    // pool capped at the number of cores one slow exchange would hold up every later one.
+    auto shared = std::make_shared<std::function<void()>>(std::move(task));
+    try {
+        globalWorkers().start([shared] { (*shared)(); });
+    } catch (const std::system_error&) {
+        // No thread to be had (the process is at its limit): run it here rather than lose it;
+        // it still reports through the main queue, only later.
         try {
-            task();
+            (*shared)();
         } catch (...) {
-            // A task reports its failures as values; anything thrown past that is dropped here
-            // rather than ending the process from a thread nobody joins.
         }
-        task = nullptr;  // what it captured goes before anyone is told it is over
-        globalTasks().leave();
-    }).detach();
+    }
 }
 
-void waitForGlobalQueue() { globalTasks().waitForNone(); }
+void waitForGlobalQueue() { globalWorkers().joinAll(); }
 
 void toMainQueue(std::function<void()> task) {
     QCoreApplication* application = QCoreApplication::instance();

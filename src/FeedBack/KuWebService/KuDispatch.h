@@ -13,7 +13,8 @@ namespace KuDispatch {
 // Runs the task at once on a thread of its own, however many other tasks are still blocked.
 void toGlobalQueue(std::function<void()> task);
 
-// Blocks until every task handed to the global queue has ended and released what it captured.
+// Blocks until every task handed to the global queue has ended and its thread is gone. A program
+// calls it before it ends, so no exchange is cut off while it still tidies up.
 void waitForGlobalQueue();
 
 // Runs the task on the main thread from its event loop, after the tasks queued before it.

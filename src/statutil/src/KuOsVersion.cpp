@@ -1,6 +1,7 @@
 #include "statutil/src/KuOsVersion.h"
 
 #include "statutil/src/KuFactFile.h"
+#include "statutil/src/KuTextLines.h"
 
 #include <charconv>
 #include <cstdio>
@@ -14,11 +15,7 @@ constexpr std::size_t kLargestOsRelease = 64 * 1024;
 // The value of VERSION_ID, without the quotes the file may put around it.
 std::optional<std::string_view> versionIdOf(std::string_view osRelease) {
     std::optional<std::string_view> found;
-    std::size_t lineStart = 0;
-    while (lineStart < osRelease.size()) {
-        std::size_t lineEnd = osRelease.find('\n', lineStart);
-        if (lineEnd == std::string_view::npos) lineEnd = osRelease.size();
-        std::string_view line = osRelease.substr(lineStart, lineEnd - lineStart);
+    forEachLine(osRelease, [&found](std::string_view line) {
         if (line.starts_with("VERSION_ID=")) {
             std::string_view value = line.substr(11);
             if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
@@ -27,8 +24,8 @@ std::optional<std::string_view> versionIdOf(std::string_view osRelease) {
             }
             found = value;  // a later assignment wins, as it would in the shell
         }
-        lineStart = lineEnd + 1;
-    }
+        return true;
+    });
     return found;
 }
 

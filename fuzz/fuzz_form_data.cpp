@@ -1,0 +1,121 @@
+// Builds the multipart form of a feedback from arbitrary field values and reads it back with a
+// parser of its own, written from the format alone (RFC 7578): every part must come back, in
+// the map's order, with its name and its exact bytes, and the request must announce the body's
+// true length. The boundary is fixed and content is never searched for it, so inputs whose
+// values contain it are skipped, as are names that are not plain words.
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "FeedBack/KuWebService/KuPostWebService.h"
+
+namespace {
+
+using Part = std::pair<std::string, std::string>;  // name, content
+
+const std::string kBoundary = KuPostWebService::kBoundary;
+
+// The name in a Content-Disposition header line: form-data; name="..."
+std::optional<std::string> dispositionName(std::string_view headers) {
+    constexpr std::string_view kPrefix = "Content-Disposition: form-data; name=\"";
+    if (!headers.starts_with(kPrefix)) return std::nullopt;
+    headers.remove_prefix(kPrefix.size());
+    const std::size_t quote = headers.find('"');
+    if (quote == std::string_view::npos) return std::nullopt;
+    return std::string(headers.substr(0, quote));
+}
+
+// The parts of a body: "--B\r\n" part "\r\n--B\r\n" part ... "\r\n--B--\r\n", each part being
+// headers, an empty line and the content.
+std::optional<std::vector<Part>> parseMultipart(std::string_view body) {
+    const std::string first = "--" + kBoundary + "\r\n";
+    const std::string between = "\r\n--" + kBoundary + "\r\n";
+    const std::string last = "\r\n--" + kBoundary + "--\r\n";
+    std::vector<Part> parts;
+    if (body == "--" + kBoundary + "--\r\n") return parts;
+    if (!body.starts_with(first) || !body.ends_with(last)) return std::nullopt;
+    body = body.substr(first.size(), body.size() - first.size() - last.size());
+    for (;;) {
+        const std::size_t end = body.find(between);
+        const std::string_view part = body.substr(0, end);
+        const std::size_t blank = part.find("\r\n\r\n");
+        if (blank == std::string_view::npos) return std::nullopt;
+        auto name = dispositionName(part.substr(0, blank + 2));
+        if (!name) return std::nullopt;
+        parts.emplace_back(*name, std::string(part.substr(blank + 4)));
+        if (end == std::string_view::npos) break;
+        body.remove_prefix(end + between.size());
+    }
+    return parts;
+}
+
+bool isPlainWord(std::string_view name) {
+    if (name.empty()) return false;
+    for (char c : name) {
+        const bool word =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        if (!word) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    // Fields are "name=value" separated by zero bytes; a value that begins with "#" is sent as
+    // bytes (QByteArray), any other as text.
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    if (input.find(kBoundary) != std::string_view::npos) return 0;
+    QVariantMap fields;
+    while (!input.empty()) {
+        const std::size_t zero = input.find('\0');
+        const std::string_view field = input.substr(0, zero);
+        input.remove_prefix(zero == std::string_view::npos ? input.size() : zero + 1);
+        const std::size_t equals = field.find('=');
+        if (equals == std::string_view::npos || !isPlainWord(field.substr(0, equals))) return 0;
+        const QString name = QString::fromLatin1(field.data(), static_cast<int>(equals));
+        const std::string_view value = field.substr(equals + 1);
+        if (value.starts_with('#')) {
+            fields.insert(name, QByteArray(value.data() + 1, static_cast<int>(value.size() - 1)));
+        } else {
+            fields.insert(name, QString::fromUtf8(value.data(), static_cast<int>(value.size())));
+        }
+    }
+
+    const std::string body = KuPostWebService::generateFormData(fields);
+    std::vector<Part> expected;
+    for (auto field = fields.cbegin(); field != fields.cend(); ++field) {
+        const QVariant& value = field.value();
+        const std::string content = value.typeId() == QMetaType::QByteArray
+                                        ? value.toByteArray().toStdString()
+                                        : value.toString().toStdString();
+        expected.emplace_back(field.key().toStdString(), content);
+    }
+    // A text that turned into the boundary (invalid bytes replaced, say) cannot be told apart.
+    for (const auto& [name, content] : expected) {
+        if (content.find(kBoundary) != std::string::npos) return 0;
+    }
+    if (parseMultipart(body) != expected) __builtin_trap();
+
+    auto service = KuPostWebService::create();
+    service->setUrl(QUrl(QStringLiteral("http://127.0.0.1/form")));
+    service->setPostDic(fields);
+    const auto request = service->setUpRequest();
+    if (!request || request->body != body) __builtin_trap();
+    bool announced = false;
+    for (const auto& [header, value] : request->headers) {
+        if (header == "Content-Length") announced = value == std::to_string(body.size());
+    }
+    if (!announced) __builtin_trap();
+    return 0;
+}
