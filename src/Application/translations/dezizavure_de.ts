@@ -69,11 +69,11 @@
     </message>
     <message>
         <source>%d places could not be examined</source>
-        <translation>%d Orte konnten nicht geprüft werden</translation>
+        <translation>Nicht geprüfte Orte: %d</translation>
     </message>
     <message>
         <source>%d files could not be removed</source>
-        <translation>%d Dateien konnten nicht entfernt werden</translation>
+        <translation>Nicht entfernte Dateien: %d</translation>
     </message>
     <message>
         <source>These files are still there:</source>

@@ -69,11 +69,11 @@
     </message>
     <message>
         <source>%d places could not be examined</source>
-        <translation type="unfinished"></translation>
+        <translation>Places that could not be examined: %d</translation>
     </message>
     <message>
         <source>%d files could not be removed</source>
-        <translation type="unfinished"></translation>
+        <translation>Files that could not be removed: %d</translation>
     </message>
     <message>
         <source>These files are still there:</source>
