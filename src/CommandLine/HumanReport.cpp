@@ -44,17 +44,11 @@ void writeThreatSection(std::ostream& out, std::string_view heading, const Threa
 }
 
 void writeVerdict(std::ostream& out, Verdict verdict) {
-    switch (verdict) {
-        case Verdict::kClean:
-            out << "Verdict: clean\n";
-            return;
-        case Verdict::kInfected:
-            out << "Verdict: infected\n";
-            return;
-        case Verdict::kIncomplete:
-            out << "Verdict: incomplete (nothing found, but not every place could be examined)\n";
-            return;
+    out << "Verdict: " << verdictName(verdict);
+    if (verdict == Verdict::kIncomplete) {
+        out << " (nothing found, but not every place could be examined)";
     }
+    out << '\n';
 }
 
 void writeUnexamined(std::ostream& out, const std::vector<PathProblem>& unexamined) {

@@ -20,18 +20,6 @@ Json threatObject(const ScanResult& threats) {
     return object;
 }
 
-std::string_view verdictText(Verdict verdict) {
-    switch (verdict) {
-        case Verdict::kClean:
-            return "clean";
-        case Verdict::kInfected:
-            return "infected";
-        case Verdict::kIncomplete:
-            return "incomplete";
-    }
-    return "incomplete";
-}
-
 Json problemList(const std::vector<PathProblem>& problems) {
     Json list = Json::array();
     for (const auto& problem : problems) {
@@ -72,7 +60,7 @@ Json commonMembers(const RunFacts& run, const ResolvedTarget& target, Verdict ve
                    const ThreatListing& found, const std::vector<PathProblem>& unexamined) {
     Json document = JsonEnvelope::begin(run.started);
     document["target"] = {{"root", text(target.root)}, {"homes", pathList(target.homes)}};
-    document["verdict"] = verdictText(verdict);
+    document["verdict"] = verdictName(verdict);
     document["threats"] = threatObject(found.threats);
     document["infected_files"] = found.infectedFileCount();
     document["unexamined"] = problemList(unexamined);

@@ -4,8 +4,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "CommandLine/ExitStatus.h"
 #include "CommandLine/ResolvedTarget.h"
 #include "CommandLine/ThreatListing.h"
 #include "KuDetector.h"
@@ -15,6 +17,31 @@ namespace CommandLine {
 // "incomplete": nothing was found, but some places could not be examined, so nothing can be
 // promised either.
 enum class Verdict { kClean, kInfected, kIncomplete };
+
+// The verdict's word in reports: "clean", "infected" or "incomplete".
+inline std::string_view verdictName(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::kClean:
+            return "clean";
+        case Verdict::kInfected:
+            return "infected";
+        case Verdict::kIncomplete:
+            return "incomplete";
+    }
+    return "incomplete";
+}
+
+inline int exitStatusFor(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::kClean:
+            return kExitClean;
+        case Verdict::kInfected:
+            return kExitFound;
+        case Verdict::kIncomplete:
+            return kExitError;
+    }
+    return kExitError;
+}
 
 // What a report says about the run itself rather than the target's files.
 struct RunFacts {

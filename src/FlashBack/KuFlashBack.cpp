@@ -182,23 +182,17 @@ RemovalResult KuFlashBack::remove() {
 std::vector<std::string> KuFlashBack::repairPlists(RemovalResult& result) {
     std::vector<std::string> unrepaired;
     for (const auto& path : plistFiles) {
-        const char* key = holdsEnvironmentAtRoot(path) ? kInjectedVariable : "LSEnvironment";
         RemovalStep& step = recordStep({RemovalStep::Action::kRepair,
                                         RemovalStep::Role::kRepairedList,
                                         path,
-                                        key,
+                                        repairKeyFor(path),
                                         RemovalStep::Outcome::kDone,
                                         {}});
-        PlistLoad load = PropertyList::load(path);
-        if (load.status == PlistLoad::Status::kAbsent) continue;  // gone: it injects nothing now
-        std::optional<Platform::FileError> error;
-        if (!load.list) {
-            error = Platform::FileError::refused(
-                load.reason.empty() ? "it can no longer be read as a property list" : load.reason);
-        } else {
-            load.list->removeKey(key);
-            error = load.list->writeAtomically(path, confinementFor(path));
-        }
+        std::optional<RepairedCopy> copy = repairedCopy(path);
+        if (!copy) continue;
+        std::optional<Platform::FileError> error =
+            copy->list ? copy->list->writeAtomically(path, confinementFor(path))
+                       : Platform::FileError::refused(copy->problem);
         if (!error) continue;
         step.outcome = RemovalStep::Outcome::kFailed;
         step.reason = error->reason();
@@ -245,13 +239,9 @@ void KuFlashBack::describeRemoval(RemovalPlan& plan) const {
     std::vector<std::string> unrepairable;
     RemovalPlan repairs;
     for (const auto& path : plistFiles) {
-        RemovalStep step{RemovalStep::Action::kRepair,
-                         RemovalStep::Role::kRepairedList,
-                         path,
-                         holdsEnvironmentAtRoot(path) ? kInjectedVariable : "LSEnvironment",
-                         RemovalStep::Outcome::kPlanned,
-                         {}};
-        if (auto problem = repairProblem(path, step.key)) {
+        RemovalStep step{RemovalStep::Action::kRepair, RemovalStep::Role::kRepairedList, path,
+                         repairKeyFor(path),           RemovalStep::Outcome::kPlanned,   {}};
+        if (auto problem = repairProblem(path)) {
             step.reason = *problem;
             unrepairable.push_back(path);
         }
@@ -275,20 +265,31 @@ void KuFlashBack::describeRemoval(RemovalPlan& plan) const {
                     {}});
 }
 
-// What a repair would run into without trying it: a list that no longer reads, or one whose
-// texts no form can carry faithfully.
-std::optional<std::string> KuFlashBack::repairProblem(const std::string& path,
-                                                      const std::string& key) const {
+// The variable itself goes from the environment list, the whole environment from a browser's
+// Info.plist.
+const char* KuFlashBack::repairKeyFor(const std::string& path) {
+    return holdsEnvironmentAtRoot(path) ? kInjectedVariable : "LSEnvironment";
+}
+
+std::optional<KuFlashBack::RepairedCopy> KuFlashBack::repairedCopy(const std::string& path) const {
     PlistLoad load = PropertyList::load(path);
     if (load.status == PlistLoad::Status::kAbsent) return std::nullopt;
     if (!load.list) {
-        return load.reason.empty() ? "it can no longer be read as a property list" : load.reason;
+        return RepairedCopy{std::nullopt, load.reason.empty()
+                                              ? "it can no longer be read as a property list"
+                                              : std::move(load.reason)};
     }
-    load.list->removeKey(key);
-    if (!load.list->serialize()) {
-        return std::string(
-            "it holds text that is not UTF-8; rewriting it would change its meaning");
-    }
+    load.list->removeKey(repairKeyFor(path));
+    return RepairedCopy{std::move(load.list), {}};
+}
+
+// What a repair would run into without trying it: a list that no longer reads, or one whose
+// texts no form can carry faithfully.
+std::optional<std::string> KuFlashBack::repairProblem(const std::string& path) const {
+    std::optional<RepairedCopy> copy = repairedCopy(path);
+    if (!copy) return std::nullopt;
+    if (!copy->list) return copy->problem;
+    if (!copy->list->serialize()) return std::string(PropertyList::kNotUtf8Refusal);
     return std::nullopt;
 }
 

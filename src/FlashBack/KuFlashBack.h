@@ -33,7 +33,16 @@ class KuFlashBack : public KuDetector {
     // The libraries that a list which could not be repaired injects, with the reason to keep them.
     std::map<std::string, std::string> librariesStillInjected(
         const std::vector<std::string>& unrepaired) const;
-    std::optional<std::string> repairProblem(const std::string& path, const std::string& key) const;
+    // The key a repair drops from the list at path.
+    static const char* repairKeyFor(const std::string& path);
+    // A list read again with its injected key dropped, or why it cannot be; nothing when the list
+    // is gone (it injects nothing now).
+    struct RepairedCopy {
+        std::optional<Platform::PropertyList> list;
+        std::string problem;
+    };
+    std::optional<RepairedCopy> repairedCopy(const std::string& path) const;
+    std::optional<std::string> repairProblem(const std::string& path) const;
     void sweepLaunchServicesCaches() const;
     bool liesInsideTarget(const std::string& folder) const;
 

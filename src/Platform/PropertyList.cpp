@@ -208,8 +208,7 @@ std::optional<FileError> PropertyList::writeAtomically(const std::string& path,
                                                        const std::string& confineTo) const {
     std::optional<std::string> bytes = serialize();
     if (!bytes || bytes->empty()) {
-        return FileError::refused(
-            "it holds text that is not UTF-8; rewriting it would change its meaning");
+        return FileError::refused(kNotUtf8Refusal);
     }
     return AtomicFile::replace(path, *bytes, confineTo);
 }

@@ -53,6 +53,9 @@ class PropertyList {
     // Deeper nesting is refused before the bytes reach libplist, whose reader, writer and free all
     // recurse without a limit.
     static constexpr int kMaxNestingDepth = 512;
+    // Why a list whose text is not UTF-8 is never written back.
+    static constexpr const char* kNotUtf8Refusal =
+        "it holds text that is not UTF-8; rewriting it would change its meaning";
 
     // Nothing when the file is missing, not a regular file, unreadable, too large, too deeply
     // nested, malformed, or when its root is not a dictionary. Never blocks on a named pipe.
