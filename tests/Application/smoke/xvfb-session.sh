@@ -47,3 +47,15 @@ private_runtime_dir() {
     chmod 700 "$folder"
     echo "$folder"
 }
+
+# A copy of the app that every user can run, in a fresh folder of its own: the checkout may lie
+# in a folder only root can enter (a clone into /root), where another user cannot reach the
+# build. The app carries its pictures and string tables inside, so the executable alone serves.
+# Prints the copy's path; the caller removes its folder.
+reachable_copy() {
+    local app=$1 folder
+    folder=$(mktemp -d /tmp/dezizavure-app.XXXXXX) || return 1
+    chmod 755 "$folder"
+    install -m 755 "$app" "$folder/dezizavure-gui" || return 1
+    echo "$folder/dezizavure-gui"
+}

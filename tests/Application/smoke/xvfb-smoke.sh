@@ -33,8 +33,9 @@ end_instance() {
     rm -rf "$2"
 }
 
+copy=$(reachable_copy "$app") || { echo "FAIL: could not copy the app for another user"; exit 1; }
 start_xvfb || { echo "FAIL: Xvfb did not start"; exit 1; }
-trap 'stop_xvfb' EXIT
+trap 'stop_xvfb; rm -rf "${copy%/*}"' EXIT
 
 # As root: the main window, and a second start hands over and ends.
 runtime=$(private_runtime_dir root)
@@ -57,7 +58,7 @@ end_instance "$app_pid" "$runtime"
 runtime=$(private_runtime_dir nobody)
 setpriv --reuid=nobody --regid=nogroup --clear-groups \
     env -i DISPLAY="$DISPLAY" HOME="$runtime" XDG_RUNTIME_DIR="$runtime" LANG=C.UTF-8 \
-    DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus" "$app" 2>/dev/null &
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus" "$copy" 2>/dev/null &
 app_pid=$!
 if welcome=$(await_window "Welcome to DeziZavure"); then
     import -window "$welcome" "$shots/xvfb-welcome-user.png"

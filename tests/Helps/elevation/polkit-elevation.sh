@@ -6,7 +6,6 @@
 # Changes the machine while it runs (a user, the action, a rule) and undoes it at the end, so it
 # runs only where asked to (.ci/run). Usage: polkit-elevation.sh APP POLICY SCREENSHOT_DIR
 set -uo pipefail
-app=$(readlink -f "$1")
 policy=$2
 shots=$3
 here=$(dirname "$0")
@@ -32,7 +31,7 @@ done
 [[ -u $(command -v pkexec) ]] || skip "pkexec is not setuid root"
 [[ -e $action_file || -e $rule_file ]] && skip "an earlier run left $action_file or $rule_file"
 
-bus_pid="" polkitd_pid="" created_user=0 app_pid="" uid=""
+bus_pid="" polkitd_pid="" created_user=0 app_pid="" uid="" app=""
 # The root instances that work for the test user, and no others.
 relaunched_instances() {
     local pid
@@ -53,8 +52,12 @@ cleanup() {
         userdel "$user" 2>/dev/null || echo "note: could not remove the test user $user"
     fi
     rm -rf "$home"
+    [[ -n $app ]] && rm -rf "${app%/*}"
 }
 trap cleanup EXIT
+# The test user runs the app, and polkit names it in the action: both use a copy that user can
+# reach wherever the checkout lies.
+app=$(reachable_copy "$(readlink -f "$1")") || skip "could not copy the app for the test user"
 
 # The system bus: the machine's own when it runs, else one of ours.
 if ! dbus-send --system --print-reply --dest=org.freedesktop.DBus / \
