@@ -3,24 +3,16 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "Platform/DiagnosticLog.h"
 #include "Platform/Paths.h"
 
-using Platform::DiagnosticLog;
-using Platform::FileError;
 using Action = RemovalStep::Action;
 using Outcome = RemovalStep::Outcome;
 using Role = RemovalStep::Role;
 
 namespace {
 
-constexpr const char* kOperatingSystemFile = "a file of the operating system is never deleted";
 constexpr const char* kListKeptForProgram =
     "kept so the next scan finds it again: the program it starts could not be removed";
-
-bool contains(const std::vector<std::string>& list, const std::string& item) {
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
 
 }  // namespace
 
@@ -29,7 +21,7 @@ KuDetector::KuDetector(const Platform::TargetVolume& volume,
     : volume(volume), launchctl(launchctl) {}
 
 void KuDetector::addToBinFiles(const std::string& path) {
-    if (!contains(binFiles, path)) binFiles.push_back(path);
+    if (binFileSet_.insert(path).second) binFiles.push_back(path);
 }
 
 std::optional<std::string> KuDetector::programOf(const Platform::PlistDictionaryView& service) {
@@ -42,32 +34,34 @@ std::optional<std::string> KuDetector::programOf(const Platform::PlistDictionary
 
 void KuDetector::startScan() {
     binFiles.clear();
+    binFileSet_.clear();
     serviceFiles.clear();
     unexaminedPlaces.clear();
+    unexaminedPaths_.clear();
     claims.clear();
     binRoles.clear();
+    foldersAllowed.clear();
     programOfService.clear();
 }
 
 std::optional<Platform::PropertyList> KuDetector::loadForScan(const std::string& path,
                                                               uid_t* owner) {
-    Platform::PlistLoad load = Platform::PropertyList::load(path);
+    Platform::PlistLoad load = Platform::PropertyList::load(path, confinementFor(path));
     if (load.status == Platform::PlistLoad::Status::kUnreadable) noteUnexamined(path, load.reason);
     if (owner) *owner = load.owner;
     return std::move(load.list);
 }
 
 std::optional<std::vector<std::string>> KuDetector::listForScan(const std::string& folder) {
-    Platform::ScannedFolder listing = Platform::FileManager::listForScan(folder);
+    Platform::ScannedFolder listing =
+        Platform::FileManager::listForScan(folder, confinementFor(folder));
     if (!listing.reason.empty()) noteUnexamined(folder, listing.reason);
     return std::move(listing.names);
 }
 
 void KuDetector::noteUnexamined(const std::string& path, const std::string& reason) {
-    PathProblem place{path, reason};
-    if (std::find(unexaminedPlaces.begin(), unexaminedPlaces.end(), place) ==
-        unexaminedPlaces.end()) {
-        unexaminedPlaces.push_back(std::move(place));
+    if (unexaminedPaths_.insert(path + '\0' + reason).second) {
+        unexaminedPlaces.push_back({path, reason});
     }
 }
 
@@ -86,9 +80,10 @@ void KuDetector::addClaimedBinFile(const std::string& path, uid_t namerOwner, Ro
     binRoles.emplace(path, role);
 }
 
-void KuDetector::addTrustedBinFile(const std::string& path, Role role) {
+void KuDetector::addTrustedBinFile(const std::string& path, Role role, bool mayBeFolder) {
     addToBinFiles(path);
     binRoles.emplace(path, role);
+    if (mayBeFolder) foldersAllowed.insert(path);
 }
 
 void KuDetector::recordService(const std::string& listPath,
@@ -100,88 +95,27 @@ void KuDetector::recordService(const std::string& listPath,
 // ---------------------------------------------------------------------------------------------
 // Removing
 
-void KuDetector::startRemoval() {
-    removalSteps.clear();
-    binFilesLeft.clear();
-}
-
-RemovalStep& KuDetector::recordStep(RemovalStep step) {
-    removalSteps.push_back(std::move(step));
-    return removalSteps.back();
-}
-
-void KuDetector::unsetInjectedVariable() {
-    launchctl.unsetenv(kInjectedVariable);
-    if (launchctl.program()) {
-        recordStep({Action::kUnsetenv,
-                    Role::kInjectedVariable,
-                    kInjectedVariable,
-                    {},
-                    Outcome::kDone,
-                    {}});
-    }
-}
-
-void KuDetector::unloadServices() {
-    for (const auto& path : serviceFiles) {
-        launchctl.unload(path);
-        if (launchctl.program()) {
-            recordStep({Action::kUnload, serviceRole, path, {}, Outcome::kDone, {}});
-        }
-    }
-}
-
-void KuDetector::deleteBinFiles(RemovalResult& result,
-                                const std::map<std::string, std::string>& kept) {
-    for (const auto& path : binFiles) {
-        RemovalStep& step =
-            recordStep({Action::kDelete, roleOf(path), path, {}, Outcome::kDone, {}});
-        std::optional<FileError> error;
-        if (auto keptBecause = kept.find(path); keptBecause != kept.end()) {
-            error = FileError::refused(keptBecause->second);
-        } else {
-            error = deleteItem(path);
-        }
-        if (!error || error->code == Platform::kFileNoSuchFile) continue;
-        step.outcome = Outcome::kFailed;
-        step.reason = error->reason();
-        binFilesLeft.push_back(path);
-        DiagnosticLog::writeFormat("[RoZize] remove error - %@", {path});
-        result.push_back(path);
-    }
-}
-
-void KuDetector::deleteServiceLists() {
-    for (const auto& path : serviceFiles) {
-        RemovalStep& step =
-            recordStep({Action::kDelete, serviceRole, path, {}, Outcome::kDone, {}});
-        auto program = programOfService.find(path);
-        if (program != programOfService.end() && contains(binFilesLeft, program->second)) {
-            step.outcome = Outcome::kFailed;
-            step.reason = kListKeptForProgram;
-        } else if (auto error = deleteItem(path);
-                   error && error->code != Platform::kFileNoSuchFile) {
-            // The outcome never reaches the removal result: a list left behind is found again.
-            step.outcome = Outcome::kFailed;
-            step.reason = error->reason();
-        }
-        DiagnosticLog::writeFormat("[RoZize] unload - %@", {path});
-    }
-}
-
-std::optional<FileError> KuDetector::deleteItem(const std::string& path) const {
-    if (volume.isOperatingSystemFile(path)) return FileError::refused(kOperatingSystemFile);
-    return Platform::FileManager::removeItem(path, rulesFor(path));
-}
-
-std::optional<FileError> KuDetector::deleteItem(const std::string& path,
-                                                const std::string& confineTo) const {
-    if (volume.isOperatingSystemFile(path)) return FileError::refused(kOperatingSystemFile);
-    return Platform::FileManager::removeItem(path, {confineTo, std::nullopt});
+RemovalResult KuDetector::remove() {
+    RemovalPlan plan;
+    describeRemoval(plan);
+    RemovalResult result;
+    KuRemovalRun(volume, launchctl).execute(plan, result);
+    removalSteps = std::move(plan);
+    return result;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Planning
+
+RemovalStep KuDetector::plannedStep(Action action, Role role, const std::string& path) const {
+    RemovalStep step{action, role, path, {}, Outcome::kPlanned, {}, {}};
+    step.execution.confineTo = confinementFor(path);
+    if (auto claim = claims.find(path); claim != claims.end()) {
+        step.execution.namedByOwners = claim->second;
+    }
+    step.execution.mayRemoveFolder = foldersAllowed.contains(path);
+    return step;
+}
 
 void KuDetector::describeUnsetenv(RemovalPlan& plan) const {
     if (!launchctl.program()) return;
@@ -190,39 +124,41 @@ void KuDetector::describeUnsetenv(RemovalPlan& plan) const {
 }
 
 void KuDetector::describeServicesAndBinFiles(RemovalPlan& plan,
-                                             const std::map<std::string, std::string>& kept) const {
+                                             const PrerequisitesOf& binFilePrerequisites) const {
     if (launchctl.program()) {
         for (const auto& path : serviceFiles) {
             plan.push_back({Action::kUnload, serviceRole, path, {}, Outcome::kPlanned, {}});
         }
     }
-    std::vector<std::string> left;
     for (const auto& path : binFiles) {
-        RemovalStep step{Action::kDelete, roleOf(path), path, {}, Outcome::kPlanned, {}};
-        if (auto keptBecause = kept.find(path); keptBecause != kept.end()) {
-            step.reason = keptBecause->second;
-        } else if (auto withheld = withheldReason(path)) {
-            step.reason = *withheld;
+        RemovalStep step = plannedStep(Action::kDelete, roleOf(path), path);
+        if (auto prerequisites = binFilePrerequisites.find(path);
+            prerequisites != binFilePrerequisites.end()) {
+            step.execution.prerequisites = prerequisites->second;
         }
-        if (!step.reason.empty()) left.push_back(path);
+        if (auto withheld = withheldReason(step)) step.reason = *withheld;
         plan.push_back(std::move(step));
     }
     for (const auto& path : serviceFiles) {
-        RemovalStep step{Action::kDelete, serviceRole, path, {}, Outcome::kPlanned, {}};
-        auto program = programOfService.find(path);
-        if (program != programOfService.end() && contains(left, program->second)) {
-            step.reason = kListKeptForProgram;
-        } else if (auto withheld = withheldReason(path)) {
-            step.reason = *withheld;
+        RemovalStep step = plannedStep(Action::kDelete, serviceRole, path);
+        if (auto program = programOfService.find(path); program != programOfService.end()) {
+            step.execution.prerequisites.push_back(
+                {Action::kDelete, program->second, kListKeptForProgram});
         }
+        if (auto withheld = withheldReason(step)) step.reason = *withheld;
         plan.push_back(std::move(step));
     }
 }
 
-std::optional<std::string> KuDetector::withheldReason(const std::string& path) const {
-    if (volume.isOperatingSystemFile(path)) return std::string(kOperatingSystemFile);
-    auto problem = Platform::FileManager::checkRemoval(path, rulesFor(path));
-    // Only the engine's own refusals are certain; a lack of rights is the rights check's to say.
+std::optional<std::string> KuDetector::withheldReason(const RemovalStep& step) const {
+    if (volume.isOperatingSystemFile(step.path)) {
+        return std::string(KuRemovalRun::kOperatingSystemFile);
+    }
+    // Only the engine's own refusals are certain; a lack of rights (an immutable entry included)
+    // is the rights check's to say, before anything changes.
+    auto problem = Platform::FileManager::refusalOfRemoval(
+        step.path,
+        {step.execution.confineTo, step.execution.namedByOwners, step.execution.mayRemoveFolder});
     if (problem && !problem->refusal.empty() && problem->code != Platform::kFileNoSuchFile) {
         return problem->reason();
     }
@@ -232,29 +168,13 @@ std::optional<std::string> KuDetector::withheldReason(const std::string& path) c
 std::vector<PathProblem> KuDetector::rightsProblems() const {
     RemovalPlan plan;
     describeRemoval(plan);
-    std::vector<PathProblem> problems;
-    for (const auto& step : plan) {
-        if (step.withheld()) continue;
-        if (step.action != Action::kDelete && step.action != Action::kRepair) continue;
-        auto problem = Platform::FileManager::checkRemoval(
-            step.path, {confinementFor(step.path), std::nullopt});
-        if (problem && problem->code != Platform::kFileNoSuchFile) {
-            problems.push_back({step.path, problem->reason()});
-        }
-    }
-    return problems;
+    return KuRemovalRun::rightsProblems(plan);
 }
 
 std::string KuDetector::confinementFor(const std::string& path) const {
     // On a mounted volume an absolute link leads into the host's own folders: stay inside the
     // volume, or inside the copied home folder when that lies outside it.
     return Platform::Paths::isPathAtOrBelow(path, volume.root()) ? volume.root() : volume.home();
-}
-
-Platform::RemovalRules KuDetector::rulesFor(const std::string& path) const {
-    Platform::RemovalRules rules{confinementFor(path), std::nullopt};
-    if (auto claim = claims.find(path); claim != claims.end()) rules.namedByOwners = claim->second;
-    return rules;
 }
 
 RemovalStep::Role KuDetector::roleOf(const std::string& binFile) const {

@@ -3,10 +3,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <sys/types.h>
 
+#include "KuRemovalRun.h"
 #include "KuRemovalStep.h"
 #include "Platform/FileManager.h"
 #include "Platform/LaunchctlRunner.h"
@@ -15,13 +17,10 @@
 
 // Threat name to the ordered, never empty list of host paths that belong to it.
 using ScanResult = std::map<std::string, std::vector<std::string>>;
-// The paths on which a removal failed, in the order it met them.
-using RemovalResult = std::vector<std::string>;
-// Everything a removal would do, in the order it would do it.
-using RemovalPlan = std::vector<RemovalStep>;
 
 // What both detectors keep alike: the lists that `scan` fills and `remove` reads, the
-// `addToBinFiles` rule, and the removal steps that both removers take the same way.
+// `addToBinFiles` rule, and the removal: each detector describes its steps, and `remove` carries
+// out exactly the steps `describeRemoval` gives (see KuRemovalRun).
 //
 // The engine runs as root over files that anyone may have written, so a path read out of a file
 // is a claim, not an order (see RemovalRules), every change is reached through the target's
@@ -35,8 +34,8 @@ class KuDetector {
 
     // Each scan starts from empty lists, so a second scan reports what is there now, once.
     virtual ScanResult scan() = 0;
-    // Works only from what the latest scan recorded.
-    virtual RemovalResult remove() = 0;
+    // Works only from what the latest scan recorded: takes the steps describeRemoval gives.
+    virtual RemovalResult remove();
     // Appends the steps `remove` would take now, without taking any.
     virtual void describeRemoval(RemovalPlan& plan) const = 0;
 
@@ -71,38 +70,28 @@ class KuDetector {
     std::optional<std::string> pathFromValue(const std::string& value) const;
     // Records a bin file that a file of the given owner named, with its role.
     void addClaimedBinFile(const std::string& path, uid_t namerOwner, RemovalStep::Role role);
-    void addTrustedBinFile(const std::string& path, RemovalStep::Role role);
+    // Records a bin file whose path is the tool's own (a table's fixed path); only such a path
+    // may be a folder that goes with everything in it.
+    void addTrustedBinFile(const std::string& path, RemovalStep::Role role,
+                           bool mayBeFolder = false);
     // A service list, and the program it starts when that is to be deleted too.
     void recordService(const std::string& listPath, const std::optional<std::string>& program);
 
-    // --- removing
-    void startRemoval();
-    void unsetInjectedVariable();
-    // Unloads each recorded service first, so launchd stops the job before its files go.
-    void unloadServices();
-    // Deletes each recorded program or library, except those in kept (path to the reason);
-    // failures other than "nothing there" are reported.
-    void deleteBinFiles(RemovalResult& result, const std::map<std::string, std::string>& kept);
-    // Deletes each service list after its program: a list whose program could not be removed
-    // stays, so the next scan still finds both.
-    void deleteServiceLists();
-    std::optional<Platform::FileError> deleteItem(const std::string& path) const;
-    std::optional<Platform::FileError> deleteItem(const std::string& path,
-                                                  const std::string& confineTo) const;
-    RemovalStep& recordStep(RemovalStep step);
-
     // --- planning
     void describeUnsetenv(RemovalPlan& plan) const;
+    // Unloads each recorded service first, so launchd stops the job before its files go; then
+    // deletes each bin file, each after the repairs given for it (a library stays while a list
+    // that injects it could not be repaired), and each service list after its program.
+    using PrerequisitesOf = std::map<std::string, std::vector<RemovalStep::Prerequisite>>;
     void describeServicesAndBinFiles(RemovalPlan& plan,
-                                     const std::map<std::string, std::string>& kept) const;
-    // Why a deletion will be withheld whatever the rights: a file of the operating system, or a
-    // claim that the file's owner could not make. Nothing when it would go ahead.
-    std::optional<std::string> withheldReason(const std::string& path) const;
+                                     const PrerequisitesOf& binFilePrerequisites) const;
+    // A step on a path, with how to carry it out.
+    RemovalStep plannedStep(RemovalStep::Action action, RemovalStep::Role role,
+                            const std::string& path) const;
 
     // The trusted folder a change to path starts its walk from: the volume's root, or the home
     // folder when that lies outside the volume.
     std::string confinementFor(const std::string& path) const;
-    Platform::RemovalRules rulesFor(const std::string& path) const;
     RemovalStep::Role roleOf(const std::string& binFile) const;
 
     const Platform::TargetVolume& volume;
@@ -112,12 +101,17 @@ class KuDetector {
     RemovalStep::Role serviceRole = RemovalStep::Role::kServiceList;
 
   private:
+    // Why a deletion will be withheld whatever the rights: a file of the operating system, or a
+    // claim that the file's owner could not make. Nothing when it would go ahead.
+    std::optional<std::string> withheldReason(const RemovalStep& step) const;
+
+    std::unordered_set<std::string> binFileSet_;
     std::vector<PathProblem> unexaminedPlaces;
+    std::unordered_set<std::string> unexaminedPaths_;
     // For bin files read out of a file's content: the owners of the files that named them.
     std::map<std::string, std::vector<uid_t>> claims;
     std::map<std::string, RemovalStep::Role> binRoles;
+    std::unordered_set<std::string> foldersAllowed;
     std::map<std::string, std::string> programOfService;
     RemovalPlan removalSteps;
-    // Bin files the latest removal could not delete (or kept): their lists stay.
-    std::vector<std::string> binFilesLeft;
 };

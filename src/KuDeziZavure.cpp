@@ -1,6 +1,7 @@
 #include "KuDeziZavure.h"
 
-#include <algorithm>
+#include <string>
+#include <unordered_set>
 
 KuDeziZavure::KuDeziZavure()
     : KuDeziZavure(Platform::TargetVolume::runningSystem(), Platform::LaunchctlRunner()) {}
@@ -31,12 +32,25 @@ RemovalPlan KuDeziZavure::describeRemoval() const {
     return plan;
 }
 
-std::vector<PathProblem> KuDeziZavure::unexamined() const {
-    std::vector<PathProblem> places = antiAgentTrojan->unexamined();
-    for (const auto& place : antiFlashback->unexamined()) {
-        if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
+namespace {
+
+// Both detectors' problems, each once, in one pass.
+std::vector<PathProblem> joined(const std::vector<PathProblem>& first,
+                                const std::vector<PathProblem>& second) {
+    std::vector<PathProblem> all;
+    std::unordered_set<std::string> seen;
+    for (const auto* list : {&first, &second}) {
+        for (const auto& problem : *list) {
+            if (seen.insert(problem.path + '\0' + problem.reason).second) all.push_back(problem);
+        }
     }
-    return places;
+    return all;
+}
+
+}  // namespace
+
+std::vector<PathProblem> KuDeziZavure::unexamined() const {
+    return joined(antiAgentTrojan->unexamined(), antiFlashback->unexamined());
 }
 
 RemovalPlan KuDeziZavure::lastRemovalSteps() const {
@@ -55,11 +69,5 @@ std::map<std::string, std::string> KuDeziZavure::failureReasons() const {
 }
 
 std::vector<PathProblem> KuDeziZavure::rightsProblems() const {
-    std::vector<PathProblem> problems = antiAgentTrojan->rightsProblems();
-    for (const auto& problem : antiFlashback->rightsProblems()) {
-        if (std::find(problems.begin(), problems.end(), problem) == problems.end()) {
-            problems.push_back(problem);
-        }
-    }
-    return problems;
+    return joined(antiAgentTrojan->rightsProblems(), antiFlashback->rightsProblems());
 }

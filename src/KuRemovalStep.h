@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/types.h>
+
 // One thing a removal does. A dry run lists the steps it would take; a real removal lists the same
 // steps with their outcome, so every front end can say exactly what was done and what was not.
 struct RemovalStep {
@@ -20,7 +22,28 @@ struct RemovalStep {
         kLaunchdConf,       // the service manager's global configuration
         kCacheFolder,       // the folder whose Launch Services caches are swept
     };
-    enum class Outcome { kPlanned, kDone, kFailed };
+    // kAbsent: there was nothing left to change at the path, so nothing was done.
+    enum class Outcome { kPlanned, kDone, kFailed, kAbsent };
+
+    // A step that must have succeeded (done, or absent) before this one is taken; when it failed,
+    // this step is kept, for the reason given.
+    struct Prerequisite {
+        Action action = Action::kDelete;
+        std::string path;
+        std::string keptReason;
+
+        bool operator==(const Prerequisite&) const = default;
+    };
+    // How the step is carried out. The front ends need not look at it.
+    struct Execution {
+        // The trusted folder the walk to the path starts from (see Platform::ConfinedPath).
+        std::string confineTo = "/";
+        // For a path read out of files: the owners of the files that named it.
+        std::optional<std::vector<uid_t>> namedByOwners;
+        // Only the fixed folders of the table of known trojans are removed with their contents.
+        bool mayRemoveFolder = false;
+        std::vector<Prerequisite> prerequisites;
+    };
 
     Action action = Action::kDelete;
     Role role = Role::kProgram;
@@ -32,8 +55,10 @@ struct RemovalStep {
     // Why a step failed or was withheld ("Permission denied", "a file of the operating system is
     // never deleted", ...). A plan gives it for the steps it already knows will be withheld.
     std::string reason;
+    Execution execution = {};
 
     bool withheld() const { return outcome == Outcome::kPlanned && !reason.empty(); }
+    bool succeeded() const { return outcome == Outcome::kDone || outcome == Outcome::kAbsent; }
 };
 
 // A place the engine meant to look at or change, and why it could not.

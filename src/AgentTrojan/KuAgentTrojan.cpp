@@ -53,30 +53,30 @@ std::optional<std::vector<std::string>> KuAgentTrojan::scanOne(
     if (programPath != volume.hostPath(definition[1])) return std::nullopt;
 
     DiagnosticLog::writeFormat("[RoZize] detect %@", {threatName});
-    if (!FileManager::fileExists(programPath)) {
+    Platform::ScannedPresence presence =
+        FileManager::presenceForScan(programPath, confinementFor(programPath));
+    // A program that could not be looked at may be there: its deletion is tried, and when it
+    // fails the list that starts it stays as evidence.
+    if (presence.status == Platform::ScannedPresence::Status::kUnknown) {
+        noteUnexamined(programPath, presence.reason);
+    }
+    if (presence.status == Platform::ScannedPresence::Status::kAbsent) {
         recordService(plistPath, std::nullopt);
         return std::vector<std::string>{plistPath};
     }
-    // The program's path is the table's own, whatever the list says: no claim to check.
+    // The program's path is the table's own, whatever the list says: no claim to check, and it
+    // may be a folder that goes with everything in it.
     recordService(plistPath, programPath);
-    addTrustedBinFile(programPath, RemovalStep::Role::kProgram);
+    addTrustedBinFile(programPath, RemovalStep::Role::kProgram, true);
     return std::vector<std::string>{plistPath, programPath};
 }
 
-RemovalResult KuAgentTrojan::remove() {
-    startRemoval();
-    RemovalResult result;
-    // Runs on every removal, also with nothing recorded: a Flashback infection may have set the
-    // variable for launchd even where no file of it is left.
-    unsetInjectedVariable();
-    unloadServices();
-    // The program goes before the list that starts it, so a failure leaves the list as evidence.
-    deleteBinFiles(result, {});
-    deleteServiceLists();
-    return result;
-}
-
 void KuAgentTrojan::describeRemoval(RemovalPlan& plan) const {
+    const std::size_t start = plan.size();
+    // On every removal, also with nothing recorded: a Flashback infection may have set the
+    // variable for launchd even where no file of it is left.
     describeUnsetenv(plan);
+    // The program goes before the list that starts it, so a failure leaves the list as evidence.
     describeServicesAndBinFiles(plan, {});
+    KuRemovalRun::predictKeeps(std::span(plan).subspan(start));
 }

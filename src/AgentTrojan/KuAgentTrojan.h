@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,6 @@ class KuAgentTrojan : public KuDetector {
     KuAgentTrojan(const Platform::TargetVolume& volume, const Platform::LaunchctlRunner& launchctl);
 
     ScanResult scan() override;
-    RemovalResult remove() override;
     void describeRemoval(RemovalPlan& plan) const override;
 
   private:

@@ -1,10 +1,11 @@
 #include "CommandLine/CleanCommand.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 #include "CommandLine/ExitStatus.h"
 #include "CommandLine/HumanReport.h"
 #include "CommandLine/JsonReport.h"
+#include "CommandLine/ResultMerge.h"
 #include "CommandLine/TargetScanner.h"
 #include "CommandLine/TerminalText.h"
 #include "CommandLine/WriteAccessCheck.h"
@@ -61,20 +62,19 @@ void CleanCommand::removeAndScanAgain(TargetScanner& scanner, CleanReport& repor
     ScanResult remaining = scanner.scan();
     // A file that could not be removed stays, even where the next scan cannot see it any more
     // (its list went): it is still part of what remains.
-    for (const auto& path : report.removalFailures) {
-        for (const auto& [threatName, paths] : report.found.threats) {
-            if (std::find(paths.begin(), paths.end(), path) == paths.end()) continue;
-            auto& kept = remaining[threatName];
-            if (std::find(kept.begin(), kept.end(), path) == kept.end()) kept.push_back(path);
+    const std::unordered_set<std::string> failed(report.removalFailures.begin(),
+                                                 report.removalFailures.end());
+    for (const auto& [threatName, paths] : report.found.threats) {
+        auto& kept = remaining[threatName];
+        std::unordered_set<std::string> keptAlready(kept.begin(), kept.end());
+        for (const auto& path : paths) {
+            if (failed.contains(path) && keptAlready.insert(path).second) kept.push_back(path);
         }
+        if (kept.empty()) remaining.erase(threatName);
     }
     report.remaining = ThreatListing::measure(std::move(remaining));
-    for (auto& place : scanner.unexamined()) {
-        if (std::find(report.unexamined.begin(), report.unexamined.end(), place) ==
-            report.unexamined.end()) {
-            report.unexamined.push_back(std::move(place));
-        }
-    }
+    report.unexamined = ResultMerge::mergeLists(
+        std::vector<std::vector<PathProblem>>{report.unexamined, scanner.unexamined()});
 }
 
 RemovalPlan CleanCommand::effectiveSteps(RemovalPlan steps,

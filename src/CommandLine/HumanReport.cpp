@@ -98,9 +98,11 @@ std::string doneCounts(const RemovalPlan& steps) {
     using Action = RemovalStep::Action;
     std::map<Action, std::size_t> done;
     std::size_t failed = 0;
+    std::size_t absent = 0;
     for (const auto& step : steps) {
         if (step.outcome == RemovalStep::Outcome::kDone) ++done[step.action];
         if (step.outcome == RemovalStep::Outcome::kFailed) ++failed;
+        if (step.outcome == RemovalStep::Outcome::kAbsent) ++absent;
     }
     std::string line = "Done: ";
     if (done[Action::kUnsetenv] > 0) {
@@ -111,6 +113,7 @@ std::string doneCounts(const RemovalPlan& steps) {
     }
     line.resize(line.size() - 2);
     if (failed > 0) line += ", " + std::to_string(failed) + " failed";
+    if (absent > 0) line += ", " + std::to_string(absent) + " already gone";
     return line;
 }
 
@@ -127,6 +130,11 @@ void writeDone(std::ostream& out, const RemovalPlan& steps) {
             // A step the removal held back: it must not read as done.
             out << "  kept     " << shown(step.path) << "  " << role << ": " << shown(step.reason)
                 << '\n';
+            continue;
+        }
+        if (step.outcome == RemovalStep::Outcome::kAbsent) {
+            out << "  gone     " << shown(step.path) << "  " << role
+                << ": nothing was left to change\n";
             continue;
         }
         out << "  " << std::left << std::setw(9) << pastTense(step.action) << shown(step.path)

@@ -36,6 +36,8 @@ std::string_view resultText(const RemovalStep& step) {
             return "done";
         case RemovalStep::Outcome::kFailed:
             return "failed";
+        case RemovalStep::Outcome::kAbsent:
+            return "absent";
     }
     return "failed";
 }

@@ -1,20 +1,21 @@
 #include "CommandLine/ResultMerge.h"
 
-#include <algorithm>
+#include <map>
+#include <unordered_set>
 
 namespace CommandLine::ResultMerge {
 namespace {
 
-// Two homes plan the same step for a file of the whole system; their outcomes are alike.
-bool operator==(const RemovalStep& a, const RemovalStep& b) {
-    return a.action == b.action && a.path == b.path && a.key == b.key;
-}
+std::string identity(const std::string& path) { return path; }
+std::string identity(const PathProblem& problem) { return problem.path + '\0' + problem.reason; }
 
+// Appends each item not yet seen, in one pass: a home with tens of thousands of lists must not
+// cost a comparison with every earlier one.
 template <class Item>
-void appendOnce(std::vector<Item>& merged, const std::vector<Item>& items) {
+void appendOnce(std::vector<Item>& merged, std::unordered_set<std::string>& seen,
+                const std::vector<Item>& items) {
     for (const auto& item : items) {
-        auto isItem = [&item](const Item& kept) { return kept == item; };
-        if (std::none_of(merged.begin(), merged.end(), isItem)) merged.push_back(item);
+        if (seen.insert(identity(item)).second) merged.push_back(item);
     }
 }
 
@@ -22,27 +23,26 @@ void appendOnce(std::vector<Item>& merged, const std::vector<Item>& items) {
 
 ScanResult mergeScanResults(std::span<const ScanResult> results) {
     ScanResult merged;
+    std::map<std::string, std::unordered_set<std::string>> seen;
     for (const auto& result : results) {
-        for (const auto& [threatName, paths] : result) appendOnce(merged[threatName], paths);
+        for (const auto& [threatName, paths] : result) {
+            appendOnce(merged[threatName], seen[threatName], paths);
+        }
     }
     return merged;
 }
 
 std::vector<std::string> mergePathLists(std::span<const std::vector<std::string>> lists) {
     std::vector<std::string> merged;
-    for (const auto& list : lists) appendOnce(merged, list);
+    std::unordered_set<std::string> seen;
+    for (const auto& list : lists) appendOnce(merged, seen, list);
     return merged;
 }
 
 std::vector<PathProblem> mergeLists(std::span<const std::vector<PathProblem>> lists) {
     std::vector<PathProblem> merged;
-    for (const auto& list : lists) appendOnce(merged, list);
-    return merged;
-}
-
-RemovalPlan mergeRemovalPlans(std::span<const RemovalPlan> plans) {
-    RemovalPlan merged;
-    for (const auto& plan : plans) appendOnce(merged, plan);
+    std::unordered_set<std::string> seen;
+    for (const auto& list : lists) appendOnce(merged, seen, list);
     return merged;
 }
 

@@ -14,6 +14,5 @@ namespace CommandLine::ResultMerge {
 ScanResult mergeScanResults(std::span<const ScanResult> results);
 std::vector<std::string> mergePathLists(std::span<const std::vector<std::string>> lists);
 std::vector<PathProblem> mergeLists(std::span<const std::vector<PathProblem>> lists);
-RemovalPlan mergeRemovalPlans(std::span<const RemovalPlan> plans);
 
 }  // namespace CommandLine::ResultMerge

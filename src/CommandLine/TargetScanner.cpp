@@ -22,15 +22,20 @@ ScanResult TargetScanner::scan() {
 }
 
 RemovalResult TargetScanner::remove() {
-    std::vector<RemovalResult> results;
-    for (auto& coordinator : coordinators_) results.push_back(coordinator->remove());
-    return ResultMerge::mergePathLists(results);
+    RemovalPlan plan = describeRemoval();
+    RemovalResult failures;
+    if (!coordinators_.empty()) {
+        const KuDeziZavure& first = *coordinators_.front();
+        KuRemovalRun(first.target(), first.launchctl()).execute(plan, failures);
+    }
+    lastSteps_ = std::move(plan);
+    return failures;
 }
 
 RemovalPlan TargetScanner::describeRemoval() const {
     std::vector<RemovalPlan> plans;
     for (const auto& coordinator : coordinators_) plans.push_back(coordinator->describeRemoval());
-    return ResultMerge::mergeRemovalPlans(plans);
+    return KuRemovalRun::merge(plans);
 }
 
 std::vector<PathProblem> TargetScanner::unexamined() const {
@@ -39,22 +44,16 @@ std::vector<PathProblem> TargetScanner::unexamined() const {
     return ResultMerge::mergeLists(lists);
 }
 
-RemovalPlan TargetScanner::lastRemovalSteps() const {
-    std::vector<RemovalPlan> plans;
-    for (const auto& coordinator : coordinators_) plans.push_back(coordinator->lastRemovalSteps());
-    return ResultMerge::mergeRemovalPlans(plans);
-}
-
 std::map<std::string, std::string> TargetScanner::failureReasons() const {
     std::map<std::string, std::string> reasons;
-    for (const auto& coordinator : coordinators_) reasons.merge(coordinator->failureReasons());
+    for (const auto& step : lastSteps_) {
+        if (step.outcome == RemovalStep::Outcome::kFailed) reasons.emplace(step.path, step.reason);
+    }
     return reasons;
 }
 
 std::vector<PathProblem> TargetScanner::rightsProblems() const {
-    std::vector<std::vector<PathProblem>> lists;
-    for (const auto& coordinator : coordinators_) lists.push_back(coordinator->rightsProblems());
-    return ResultMerge::mergeLists(lists);
+    return KuRemovalRun::rightsProblems(describeRemoval());
 }
 
 std::optional<std::string> TargetScanner::launchctlProgram() const {

@@ -10,19 +10,20 @@
 
 namespace CommandLine {
 
-// One coordinator per home folder of the target, and their results merged into one.
+// One coordinator per home folder of the target, and their results merged into one. The removal
+// is one plan over all the homes, so a file two homes share is decided once.
 class TargetScanner {
   public:
     explicit TargetScanner(const ResolvedTarget& target);
 
     // Every scan starts from empty lists, so a scan after a removal shows what is left.
     ScanResult scan();
-    // Each coordinator removes what its latest scan recorded, in the order of the homes.
+    // Carries out the merged plan of what the coordinators' latest scans recorded.
     RemovalResult remove();
     RemovalPlan describeRemoval() const;
     // Merged over the coordinators, each entry once.
     std::vector<PathProblem> unexamined() const;
-    RemovalPlan lastRemovalSteps() const;
+    const RemovalPlan& lastRemovalSteps() const { return lastSteps_; }
     std::map<std::string, std::string> failureReasons() const;
     std::vector<PathProblem> rightsProblems() const;
 
@@ -31,6 +32,7 @@ class TargetScanner {
 
   private:
     std::vector<std::unique_ptr<KuDeziZavure>> coordinators_;
+    RemovalPlan lastSteps_;
 };
 
 }  // namespace CommandLine

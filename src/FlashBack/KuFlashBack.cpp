@@ -1,8 +1,7 @@
 #include "FlashBack/KuFlashBack.h"
 
 #include <array>
-#include <climits>
-#include <cstdlib>
+#include <span>
 
 #include "Platform/DiagnosticLog.h"
 #include "Platform/Paths.h"
@@ -22,11 +21,6 @@ constexpr std::array<const char*, 3> kBrowserInfoPlists = {
     "/Applications/Google Chrome.app/Contents/Info.plist",
 };
 constexpr const char* kEnvironmentPlistName = "environment.plist";
-constexpr const char* kLaunchServicesCaches[] = {
-    "com.apple.LaunchServices-034501.csstore",
-    "com.apple.LaunchServices-025501.csstore",
-};
-
 // The environment property list carries the variables at its root; a browser's Info.plist under
 // "LSEnvironment". The file name alone decides which.
 bool holdsEnvironmentAtRoot(const std::string& path) {
@@ -38,24 +32,7 @@ bool namesHiddenProgram(const std::string& program) {
     return !name.empty() && name.front() == '.';
 }
 
-bool isLaunchServicesCache(const std::string& relativePath) {
-    for (const char* name : kLaunchServicesCaches) {
-        if (relativePath.find(name) != std::string::npos) return true;
-    }
-    return false;
-}
-
 }  // namespace
-
-// On a mounted volume /var may be an absolute link that leads into the host's own /var.
-bool KuFlashBack::liesInsideTarget(const std::string& folder) const {
-    if (volume.isRunningSystem()) return true;
-    char resolvedFolder[PATH_MAX];
-    char resolvedRoot[PATH_MAX];
-    return ::realpath(folder.c_str(), resolvedFolder) &&
-           ::realpath(volume.root().c_str(), resolvedRoot) &&
-           Paths::isPathAtOrBelow(resolvedFolder, resolvedRoot);
-}
 
 KuFlashBack::KuFlashBack(const Platform::TargetVolume& volume,
                          const Platform::LaunchctlRunner& launchctl)
@@ -145,7 +122,8 @@ bool KuFlashBack::checkService(const std::string& folder, const std::string& ent
 bool KuFlashBack::checkLaunchdConf() {
     std::string path = launchdConfPath();
     // Read in chunks without a size cap: padding the file must not hide it.
-    Platform::TextSearch search = Platform::TextFileSearch::search(path, kInjectedVariable);
+    Platform::TextSearch search =
+        Platform::TextFileSearch::search(path, kInjectedVariable, confinementFor(path));
     if (search.status == Platform::TextSearch::Status::kUnreadable) {
         noteUnexamined(path, search.reason);
     }
@@ -157,112 +135,43 @@ bool KuFlashBack::checkLaunchdConf() {
     return true;
 }
 
-RemovalResult KuFlashBack::remove() {
-    startRemoval();
-    RemovalResult result;
-    if (!hasRecordedAnything()) return result;
-    unsetInjectedVariable();
-    unloadServices();
-    // Lists are repaired before the libraries they inject go: a library stays while any list
-    // that injects it still does, or the program that list starts would no longer run.
-    std::vector<std::string> unrepaired = repairPlists(result);
-    deleteBinFiles(result, librariesStillInjected(unrepaired));
-    deleteServiceLists();
-    sweepLaunchServicesCaches();
-    // Cache entries are many and their outcome is ignored: one step stands for the sweep.
-    recordStep({RemovalStep::Action::kSweep,
-                RemovalStep::Role::kCacheFolder,
-                cacheFolderPath(),
-                {},
-                RemovalStep::Outcome::kDone,
-                {}});
-    return result;
-}
-
-std::vector<std::string> KuFlashBack::repairPlists(RemovalResult& result) {
-    std::vector<std::string> unrepaired;
-    for (const auto& path : plistFiles) {
-        RemovalStep& step = recordStep({RemovalStep::Action::kRepair,
-                                        RemovalStep::Role::kRepairedList,
-                                        path,
-                                        repairKeyFor(path),
-                                        RemovalStep::Outcome::kDone,
-                                        {}});
-        std::optional<RepairedCopy> copy = repairedCopy(path);
-        if (!copy) continue;
-        std::optional<Platform::FileError> error =
-            copy->list ? copy->list->writeAtomically(path, confinementFor(path))
-                       : Platform::FileError::refused(copy->problem);
-        if (!error) continue;
-        step.outcome = RemovalStep::Outcome::kFailed;
-        step.reason = error->reason();
-        unrepaired.push_back(path);
-        DiagnosticLog::writeFormat("[RoZize] fix Info.plist error - %@", {path});
-        result.push_back(path);
-    }
-    return unrepaired;
-}
-
-std::map<std::string, std::string> KuFlashBack::librariesStillInjected(
-    const std::vector<std::string>& unrepaired) const {
-    std::map<std::string, std::string> kept;
-    for (const auto& [library, injectors] : injectorsOf) {
-        for (const auto& list : injectors) {
-            if (std::find(unrepaired.begin(), unrepaired.end(), list) == unrepaired.end()) continue;
-            kept[library] = "kept: " + list + " still injects it and could not be repaired";
-            break;
-        }
-    }
-    return kept;
-}
-
-void KuFlashBack::sweepLaunchServicesCaches() const {
-    // Only matching entries are kept from the walk; they are deleted afterwards in the order the
-    // walk met them, so an entry below a deleted folder is still tried (and logged).
-    std::string folder = cacheFolderPath();
-    if (!liesInsideTarget(folder)) return;
-    std::vector<std::string> matches;
-    FileManager::forEachSubpath(folder, [&matches](const std::string& relativePath) {
-        if (isLaunchServicesCache(relativePath)) matches.push_back(relativePath);
-    });
-    for (const auto& relativePath : matches) {
-        std::string path = Paths::appendingPathComponent(folder, relativePath);
-        // Any user can swap a folder below /var/folders for a link while the sweep runs: each
-        // entry must still resolve inside the cache folder.
-        deleteItem(path, folder);
-        DiagnosticLog::writeFormat("[RoZize] remove cstore: %@", {path});
-    }
-}
-
 void KuFlashBack::describeRemoval(RemovalPlan& plan) const {
     if (!hasRecordedAnything()) return;
-    std::vector<std::string> unrepairable;
     RemovalPlan repairs;
     for (const auto& path : plistFiles) {
-        RemovalStep step{RemovalStep::Action::kRepair, RemovalStep::Role::kRepairedList, path,
-                         repairKeyFor(path),           RemovalStep::Outcome::kPlanned,   {}};
-        if (auto problem = repairProblem(path)) {
-            step.reason = *problem;
-            unrepairable.push_back(path);
-        }
+        RemovalStep step =
+            plannedStep(RemovalStep::Action::kRepair, RemovalStep::Role::kRepairedList, path);
+        step.key = repairKeyFor(path);
+        if (auto problem = repairProblem(path)) step.reason = *problem;
         repairs.push_back(std::move(step));
     }
+    // A library stays while any list that injects it could not be repaired, or the program that
+    // list starts would no longer run.
+    PrerequisitesOf libraryPrerequisites;
+    for (const auto& [library, injectors] : injectorsOf) {
+        for (const auto& list : injectors) {
+            libraryPrerequisites[library].push_back(
+                {RemovalStep::Action::kRepair, list,
+                 "kept: " + list + " still injects it and could not be repaired"});
+        }
+    }
     RemovalPlan servicesAndFiles;
-    describeServicesAndBinFiles(servicesAndFiles, librariesStillInjected(unrepairable));
+    describeServicesAndBinFiles(servicesAndFiles, libraryPrerequisites);
     // In the order of a real removal: unload, repair, delete, sweep.
     auto deletions = std::find_if(
         servicesAndFiles.begin(), servicesAndFiles.end(),
         [](const RemovalStep& step) { return step.action != RemovalStep::Action::kUnload; });
+    const std::size_t start = plan.size();
     describeUnsetenv(plan);
     plan.insert(plan.end(), servicesAndFiles.begin(), deletions);
     plan.insert(plan.end(), repairs.begin(), repairs.end());
     plan.insert(plan.end(), deletions, servicesAndFiles.end());
-    plan.push_back({RemovalStep::Action::kSweep,
-                    RemovalStep::Role::kCacheFolder,
-                    cacheFolderPath(),
-                    {},
-                    RemovalStep::Outcome::kPlanned,
-                    {}});
+    // Cache entries are many, and the system rebuilds them: one step stands for the sweep.
+    RemovalStep sweep = plannedStep(RemovalStep::Action::kSweep, RemovalStep::Role::kCacheFolder,
+                                    cacheFolderPath());
+    sweep.execution.confineTo = volume.root();
+    plan.push_back(std::move(sweep));
+    KuRemovalRun::predictKeeps(std::span(plan).subspan(start));
 }
 
 // The variable itself goes from the environment list, the whole environment from a browser's
@@ -272,7 +181,7 @@ const char* KuFlashBack::repairKeyFor(const std::string& path) {
 }
 
 std::optional<KuFlashBack::RepairedCopy> KuFlashBack::repairedCopy(const std::string& path) const {
-    PlistLoad load = PropertyList::load(path);
+    PlistLoad load = PropertyList::load(path, confinementFor(path));
     if (load.status == PlistLoad::Status::kAbsent) return std::nullopt;
     if (!load.list) {
         return RepairedCopy{std::nullopt, load.reason.empty()
@@ -289,7 +198,8 @@ std::optional<std::string> KuFlashBack::repairProblem(const std::string& path) c
     std::optional<RepairedCopy> copy = repairedCopy(path);
     if (!copy) return std::nullopt;
     if (!copy->list) return copy->problem;
-    if (!copy->list->serialize()) return std::string(PropertyList::kNotUtf8Refusal);
+    Platform::PlistRewrite rewrite = copy->list->serializeForRewrite();
+    if (!rewrite.refusal.empty()) return std::move(rewrite.refusal);
     return std::nullopt;
 }
 

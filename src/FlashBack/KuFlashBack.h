@@ -17,7 +17,6 @@ class KuFlashBack : public KuDetector {
     KuFlashBack(const Platform::TargetVolume& volume, const Platform::LaunchctlRunner& launchctl);
 
     ScanResult scan() override;
-    RemovalResult remove() override;
     void describeRemoval(RemovalPlan& plan) const override;
 
   private:
@@ -28,11 +27,6 @@ class KuFlashBack : public KuDetector {
     bool checkLaunchdConf();
 
     bool hasRecordedAnything() const;
-    // Repairs each recorded list; returns those that could not be repaired.
-    std::vector<std::string> repairPlists(RemovalResult& result);
-    // The libraries that a list which could not be repaired injects, with the reason to keep them.
-    std::map<std::string, std::string> librariesStillInjected(
-        const std::vector<std::string>& unrepaired) const;
     // The key a repair drops from the list at path.
     static const char* repairKeyFor(const std::string& path);
     // A list read again with its injected key dropped, or why it cannot be; nothing when the list
@@ -43,8 +37,6 @@ class KuFlashBack : public KuDetector {
     };
     std::optional<RepairedCopy> repairedCopy(const std::string& path) const;
     std::optional<std::string> repairProblem(const std::string& path) const;
-    void sweepLaunchServicesCaches() const;
-    bool liesInsideTarget(const std::string& folder) const;
 
     std::string launchdConfPath() const;
     std::string cacheFolderPath() const;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 
 #include "Platform/ConfinedPath.h"
@@ -16,21 +17,8 @@ namespace {
 
 constexpr int kMaxNameTries = 100;
 
-mode_t defaultFileMode() {
-    // The process's umask, read without changing it (umask(2) would race with other threads).
-    mode_t mask = 022;
-    if (FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status)) {
-            unsigned value = 0;
-            if (std::sscanf(line, "Umask: %o", &value) == 1) {
-                mask = static_cast<mode_t>(value);
-                break;
-            }
-        }
-        std::fclose(status);
-    }
-    return 0666 & ~mask;
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 std::string randomSuffix() {
@@ -43,8 +31,9 @@ std::string randomSuffix() {
     return suffix;
 }
 
-// A temporary file in an open folder, removed again when it goes out of scope unless it has been
-// renamed over the target.
+// A temporary file in an open folder, removed again when it goes out of scope unless it has taken
+// the target's place. Whatever its name holds is removed only when it is the file expected there,
+// so a file swapped in by someone else is never deleted.
 class TemporaryFile {
   public:
     TemporaryFile(int folder, std::string_view targetName) : folder_(folder) {
@@ -57,11 +46,17 @@ class TemporaryFile {
                                           0600));
             if (!fd_.valid() && errno != EEXIST) break;
         }
-        onDisk_ = fd_.valid();
+        struct stat own;
+        onDisk_ = fd_.valid() && ::fstat(fd_.get(), &own) == 0;
+        if (onDisk_) heldHere_ = own;
     }
     ~TemporaryFile() {
         fd_.reset();
-        if (onDisk_) ::unlinkat(folder_, name_.c_str(), 0);
+        struct stat now;
+        if (onDisk_ && ::fstatat(folder_, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            sameFile(now, heldHere_)) {
+            ::unlinkat(folder_, name_.c_str(), 0);
+        }
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -71,17 +66,49 @@ class TemporaryFile {
 
     bool close() { return ::close(fd_.release()) == 0; }
 
-    bool renameOver(const std::string& target) {
-        if (::renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0) return false;
-        onDisk_ = false;
-        return true;
+    enum class Exchange { kDone, kTargetGone, kTargetChanged, kFailed };
+
+    // Swaps this file with the target; afterwards this file's name holds what was the target, and
+    // is removed when that was the expected file. Without exchange support in the file system,
+    // the target is checked and then renamed over, which leaves a short window.
+    Exchange exchangeWith(const std::string& target, const struct stat& expected) {
+        if (::renameat2(folder_, name_.c_str(), folder_, target.c_str(), RENAME_EXCHANGE) != 0) {
+            if (errno == ENOENT) return Exchange::kTargetGone;
+            if (errno != EINVAL && errno != ENOSYS) return Exchange::kFailed;
+            return renameOverChecked(target, expected);
+        }
+        struct stat swappedOut;
+        if (::fstatat(folder_, name_.c_str(), &swappedOut, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !sameFile(swappedOut, expected)) {
+            // Put back whatever was there; the new file then goes as usual.
+            ::renameat2(folder_, name_.c_str(), folder_, target.c_str(), RENAME_EXCHANGE);
+            return Exchange::kTargetChanged;
+        }
+        // The original now goes under this file's name, as a rename over it would have.
+        heldHere_ = swappedOut;
+        return Exchange::kDone;
     }
 
   private:
+    Exchange renameOverChecked(const std::string& target, const struct stat& expected) {
+        struct stat now;
+        if (::fstatat(folder_, target.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+            return errno == ENOENT ? Exchange::kTargetGone : Exchange::kFailed;
+        }
+        if (!sameFile(now, expected)) return Exchange::kTargetChanged;
+        if (::renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0) {
+            return Exchange::kFailed;
+        }
+        onDisk_ = false;
+        return Exchange::kDone;
+    }
+
     int folder_;
     std::string name_;
     FileDescriptor fd_;
     bool onDisk_ = false;
+    // The file this name is expected to hold: the new one, or after the exchange the original.
+    struct stat heldHere_ {};
 };
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -94,48 +121,64 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Gives the new file the owner and permission bits of the regular file it replaces, or the
-// process's default bits when there is none.
-bool matchReplacedFile(int fd, int folder, const std::string& target) {
-    struct stat existing;
-    if (::fstatat(folder, target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno == ENOENT && ::fchmod(fd, defaultFileMode()) == 0;
+// The regular file being replaced, as it was when the replacement started.
+std::optional<FileError> lookAtOriginal(int folder, const std::string& target,
+                                        struct stat& original) {
+    if (::fstatat(folder, target.c_str(), &original, AT_SYMLINK_NOFOLLOW) != 0) {
+        return FileError::fromErrno(errno);
     }
-    // Owner first: changing it clears the set-ID bits that fchmod then restores. Only root may
-    // give a file away; anyone else keeps the file as their own.
-    if (::fchown(fd, existing.st_uid, existing.st_gid) != 0 &&
-        !(errno == EPERM && ::geteuid() != 0)) {
-        return false;
-    }
-    return ::fchmod(fd, existing.st_mode & 07777) == 0;
-}
-
-// Renaming over a link would replace the link, and over a folder fails: only a regular file, or
-// nothing yet, is ever replaced.
-std::optional<FileError> problemWithTarget(int folder, const std::string& target) {
-    struct stat existing;
-    if (::fstatat(folder, target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno == ENOENT ? std::nullopt : std::optional(FileError::fromErrno(errno));
-    }
-    if (!S_ISREG(existing.st_mode)) return FileError::refused("it is not a regular file");
+    // Renaming over a link would replace the link, and over a folder fails.
+    if (!S_ISREG(original.st_mode)) return FileError::refused("it is not a regular file");
     return std::nullopt;
 }
+
+// Gives the new file the owner, group and permission bits of the file it replaces. Owner first:
+// changing it clears the set-ID bits that fchmod then restores. Only root may give a file away,
+// so anyone else may replace only a file of their own.
+bool matchOriginal(int fd, const struct stat& original) {
+    if (::fchown(fd, original.st_uid, original.st_gid) != 0) {
+        struct stat mine;
+        if (errno != EPERM || ::fstat(fd, &mine) != 0 || mine.st_uid != original.st_uid) {
+            return false;
+        }
+    }
+    return ::fchmod(fd, original.st_mode & 07777) == 0;
+}
+
+constexpr const char* kChangedMeanwhile = "it changed while it was being replaced";
 
 }  // namespace
 
 std::optional<FileError> AtomicFile::replace(const std::string& path, std::string_view bytes,
-                                             const std::string& confineTo) {
+                                             const std::string& confineTo,
+                                             const std::optional<FileIdentity>& expected) {
     ConfinedParent parent = ConfinedPath::openParent(path, confineTo);
     if (!parent.opened()) return parent.error;
     const int folder = parent.folder.get();
-    if (auto problem = problemWithTarget(folder, parent.name)) return problem;
+    struct stat original;
+    if (auto problem = lookAtOriginal(folder, parent.name, original)) return problem;
+    if (expected && FileIdentity::of(original) != *expected) {
+        return FileError::refused(kChangedMeanwhile);
+    }
 
     TemporaryFile temporary(folder, parent.name);
     if (!temporary.created()) return FileError::fromErrno(errno);
-    if (!writeAll(temporary.fd(), bytes) ||
-        !matchReplacedFile(temporary.fd(), folder, parent.name) || ::fsync(temporary.fd()) != 0 ||
-        !temporary.close() || !temporary.renameOver(parent.name)) {
+    if (!writeAll(temporary.fd(), bytes) || !matchOriginal(temporary.fd(), original) ||
+        ::fsync(temporary.fd()) != 0 || !temporary.close()) {
         return FileError::fromErrno(errno);
+    }
+    // The new file takes the original's place in one exchange; what came out is checked to be the
+    // original, else the exchange is undone. So a file put there meanwhile is never replaced, and
+    // an original that has gone is not re-created.
+    switch (temporary.exchangeWith(parent.name, original)) {
+        case TemporaryFile::Exchange::kDone:
+            break;
+        case TemporaryFile::Exchange::kTargetGone:
+            return FileError::fromErrno(ENOENT);
+        case TemporaryFile::Exchange::kTargetChanged:
+            return FileError::refused(kChangedMeanwhile);
+        case TemporaryFile::Exchange::kFailed:
+            return FileError::fromErrno(errno);
     }
     // The new content is in place; a folder that cannot be flushed does not undo the write.
     ::fsync(folder);

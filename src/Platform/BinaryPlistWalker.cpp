@@ -17,6 +17,9 @@ constexpr std::size_t kBinaryTrailerSize = 32;
 constexpr unsigned kMarkerTypeMask = 0xF0;
 constexpr unsigned kMarkerSizeMask = 0x0F;
 constexpr unsigned kMarkerInteger = 0x10;
+constexpr unsigned kMarkerData = 0x40;
+constexpr unsigned kMarkerAsciiString = 0x50;
+constexpr unsigned kMarkerUtf16String = 0x60;
 constexpr unsigned kMarkerArray = 0xA0;
 constexpr unsigned kMarkerSet = 0xC0;
 constexpr unsigned kMarkerDictionary = 0xD0;
@@ -49,6 +52,9 @@ struct ObjectShape {
     bool container = false;
     std::uint64_t referencesStart = 0;
     std::uint64_t referenceCount = 0;
+    // For a text or data leaf: the bytes libplist allocates for its content (a UTF-16 text
+    // becomes UTF-8, up to three bytes a unit). libplist copies it for every reference.
+    std::uint64_t payloadBytes = 0;
 };
 
 // Walks the object graph from the root with an explicit stack, remembering for every finished
@@ -74,6 +80,7 @@ class BinaryPlistWalker {
         depth_.assign(trailer_.objectCount, 0);
         nodes_.assign(trailer_.objectCount, 0);
         depthSum_.assign(trailer_.objectCount, 0);
+        payloadBytes_.assign(trailer_.objectCount, 0);
         return walkFrom(trailer_.rootObject);
     }
 
@@ -87,14 +94,16 @@ class BinaryPlistWalker {
         std::uint32_t deepestChild = 0;
         std::uint64_t nodes = 1;
         std::uint64_t childrenDepthSum = 0;
+        std::uint64_t payloadBytes = 0;
     };
 
     struct Measure {
         std::uint32_t depth;
         std::uint64_t nodes;
         std::uint64_t depthSum;
+        std::uint64_t payloadBytes;
     };
-    static constexpr Measure kLeaf{0, 1, 1};
+    static Measure leaf(const ObjectShape& shape) { return Measure{0, 1, 1, shape.payloadBytes}; }
 
     bool readTrailer() {
         if (size_ < kBinaryHeaderSize + kBinaryTrailerSize) return false;
@@ -133,7 +142,11 @@ class BinaryPlistWalker {
         const unsigned type = marker & kMarkerTypeMask;
         std::uint64_t count = marker & kMarkerSizeMask;
         std::uint64_t position = offset + 1;
-        if (type != kMarkerArray && type != kMarkerSet && type != kMarkerDictionary) return shape;
+        const bool container =
+            type == kMarkerArray || type == kMarkerSet || type == kMarkerDictionary;
+        const bool sized =
+            type == kMarkerData || type == kMarkerAsciiString || type == kMarkerUtf16String;
+        if (!container && !sized) return shape;
 
         shape.problem = Verdict::kMalformed;
         if (count == kMarkerSizeMask) {
@@ -145,6 +158,13 @@ class BinaryPlistWalker {
             if (width > tableOffset - position) return shape;
             count = readBigEndian(data_ + position, width);
             position += width;
+        }
+        if (sized) {
+            // Whether the content fits is libplist's to judge; no content is longer than the file.
+            shape.problem = Verdict::kSafe;
+            const std::uint64_t units = std::min<std::uint64_t>(count, size_);
+            shape.payloadBytes = type == kMarkerUtf16String ? units * 3 : units;
+            return shape;
         }
         const std::uint64_t referencesPerEntry = type == kMarkerDictionary ? 2 : 1;
         const std::uint64_t room = (tableOffset - position) / trailer_.referenceSize;
@@ -170,7 +190,7 @@ class BinaryPlistWalker {
             Frame& frame = path.back();
             if (frame.nextReference == frame.shape.referenceCount) {
                 const Measure measure{frame.deepestChild + 1, frame.nodes,
-                                      frame.nodes + frame.childrenDepthSum};
+                                      frame.nodes + frame.childrenDepthSum, frame.payloadBytes};
                 remember(frame.object, measure);
                 path.pop_back();
                 if (path.empty()) continue;
@@ -194,8 +214,8 @@ class BinaryPlistWalker {
             ObjectShape shape = shapeOf(child);
             if (shape.problem != Verdict::kSafe) return shape.problem;
             if (!shape.container) {
-                remember(child, kLeaf);
-                const Verdict verdict = addChild(path, kLeaf);
+                remember(child, leaf(shape));
+                const Verdict verdict = addChild(path, leaf(shape));
                 if (verdict != Verdict::kSafe) return verdict;
                 continue;
             }
@@ -219,10 +239,12 @@ class BinaryPlistWalker {
         parent.deepestChild = std::max(parent.deepestChild, child.depth);
         parent.nodes += child.nodes;
         parent.childrenDepthSum += child.depthSum;
+        parent.payloadBytes += child.payloadBytes;
         if (parent.nodes > limits_.maxNodes ||
             parent.nodes + parent.childrenDepthSum > limits_.maxDepthSum) {
             return Verdict::kTooManyNodes;
         }
+        if (parent.payloadBytes > limits_.maxPayloadBytes) return Verdict::kTooLargeExpanded;
         return Verdict::kSafe;
     }
 
@@ -231,10 +253,11 @@ class BinaryPlistWalker {
         depth_[object] = measure.depth;
         nodes_[object] = static_cast<std::uint32_t>(measure.nodes);
         depthSum_[object] = static_cast<std::uint32_t>(measure.depthSum);
+        payloadBytes_[object] = measure.payloadBytes;
     }
 
     Measure remembered(std::uint64_t object) const {
-        return Measure{depth_[object], nodes_[object], depthSum_[object]};
+        return Measure{depth_[object], nodes_[object], depthSum_[object], payloadBytes_[object]};
     }
 
     const unsigned char* data_;
@@ -245,6 +268,7 @@ class BinaryPlistWalker {
     std::vector<std::uint32_t> depth_;
     std::vector<std::uint32_t> nodes_;
     std::vector<std::uint32_t> depthSum_;
+    std::vector<std::uint64_t> payloadBytes_;
 };
 
 }  // namespace

@@ -47,16 +47,56 @@ class FolderWalk {
 
     ConfinedParent walk(std::deque<std::string> pending, std::string name) {
         if (!restart()) return failure(FileError::fromErrno(errno));
+        if (auto error = descend(pending)) return failure(std::move(*error));
+        return ConfinedParent{std::move(current_), std::move(name), std::nullopt};
+    }
+
+    // The same walk, and then the entry itself: a link that root made is followed while it stays
+    // inside the base, anyone else's is refused, and the entry is held by an O_PATH descriptor,
+    // which never opens a device or a pipe.
+    ConfinedEntry walkToEntry(std::deque<std::string> pending, std::string name) {
+        if (!restart()) return entryFailure(FileError::fromErrno(errno));
+        for (int hops = 0;; ++hops) {
+            if (auto error = descend(pending)) return entryFailure(std::move(*error));
+            FileDescriptor entry(
+                ::openat(current_.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            struct stat info {};
+            if (!entry.valid() || ::fstat(entry.get(), &info) != 0) {
+                return entryFailure(FileError::fromErrno(errno));
+            }
+            if (!S_ISLNK(info.st_mode)) {
+                return ConfinedEntry{std::move(current_), std::move(name), std::move(entry), info,
+                                     std::nullopt};
+            }
+            if (info.st_uid != 0)
+                return entryFailure(FileError::refused(ConfinedPath::kNotFollowedLink));
+            auto target = readLinkAt(entry.get(), "");
+            if (!target) return entryFailure(FileError::fromErrno(errno));
+            if (hops >= kMaxLinkHops) return entryFailure(FileError::fromErrno(ELOOP));
+            if (!enqueueLinkTarget(*target, pending) || pending.empty()) {
+                return entryFailure(FileError::refused(describe(name) + " leads outside " + base_));
+            }
+            name = std::move(pending.back());
+            pending.pop_back();
+            if (name == "." || name == "..") {
+                return entryFailure(FileError::refused(ConfinedPath::kNotFollowedLink));
+            }
+        }
+    }
+
+  private:
+    // Opens each pending folder in turn from the current one.
+    std::optional<FileError> descend(std::deque<std::string>& pending) {
         int hops = 0;
         while (!pending.empty()) {
             std::string component = std::move(pending.front());
             pending.pop_front();
             if (component == ".") continue;
             if (component == "..") {
-                if (walked_.empty()) return failure(FileError::refused("a link leads outside"));
+                if (walked_.empty()) return FileError::refused("a link leads outside");
                 walked_.pop_back();
                 pending.insert(pending.begin(), walked_.begin(), walked_.end());
-                if (!restart()) return failure(FileError::fromErrno(errno));
+                if (!restart()) return FileError::fromErrno(errno);
                 continue;
             }
             FileDescriptor child(::openat(current_.get(), component.c_str(), kFolderFlags));
@@ -66,20 +106,17 @@ class FolderWalk {
                 continue;
             }
             const int openError = errno;
-            if (openError != ELOOP && openError != ENOTDIR) {
-                return failure(FileError::fromErrno(openError));
-            }
+            if (openError != ELOOP && openError != ENOTDIR) return FileError::fromErrno(openError);
             auto target = followableLink(component);
-            if (!target) return failure(linkRefusal(component, openError));
-            if (++hops > kMaxLinkHops) return failure(FileError::fromErrno(ELOOP));
+            if (!target) return linkRefusal(component, openError);
+            if (++hops > kMaxLinkHops) return FileError::fromErrno(ELOOP);
             if (!enqueueLinkTarget(*target, pending)) {
-                return failure(FileError::refused(describe(component) + " leads outside " + base_));
+                return FileError::refused(describe(component) + " leads outside " + base_);
             }
         }
-        return ConfinedParent{std::move(current_), std::move(name), std::nullopt};
+        return std::nullopt;
     }
 
-  private:
     bool restart() {
         walked_.clear();
         current_ = FileDescriptor(::open(base_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -135,6 +172,10 @@ class FolderWalk {
     static ConfinedParent failure(FileError error) {
         return ConfinedParent{FileDescriptor(), std::string(), std::move(error)};
     }
+    static ConfinedEntry entryFailure(FileError error) {
+        return ConfinedEntry{
+            FileDescriptor(), std::string(), FileDescriptor(), {}, std::move(error)};
+    }
 
     std::string base_;
     FileDescriptor current_;
@@ -143,9 +184,20 @@ class FolderWalk {
 
 }  // namespace
 
-ConfinedParent ConfinedPath::openParent(const std::string& path, const std::string& base) {
+namespace {
+
+// The base resolved once, and the folders from it to the path's last component, which is set apart
+// as the entry's name; or why the path cannot be walked at all.
+struct WalkStart {
+    std::string resolvedBase;
+    std::deque<std::string> folders;
+    std::string name;
+    std::optional<FileError> error;
+};
+
+WalkStart startWalk(const std::string& path, const std::string& base) {
     auto refuse = [](std::string why) {
-        return ConfinedParent{FileDescriptor(), std::string(), FileError::refused(std::move(why))};
+        return WalkStart{{}, {}, {}, FileError::refused(std::move(why))};
     };
     if (!Paths::isPathAtOrBelow(path, base)) return refuse("it lies outside " + base);
     std::string_view trimmedBase = base;
@@ -159,12 +211,28 @@ ConfinedParent ConfinedPath::openParent(const std::string& path, const std::stri
         }
     }
     char resolved[PATH_MAX];
-    if (!::realpath(base.c_str(), resolved)) {
-        return ConfinedParent{FileDescriptor(), std::string(), FileError::fromErrno(errno)};
-    }
+    if (!::realpath(base.c_str(), resolved)) return {{}, {}, {}, FileError::fromErrno(errno)};
     std::string name = std::move(components.back());
     components.pop_back();
-    return FolderWalk(resolved).walk(std::move(components), std::move(name));
+    return {resolved, std::move(components), std::move(name), std::nullopt};
+}
+
+}  // namespace
+
+ConfinedParent ConfinedPath::openParent(const std::string& path, const std::string& base) {
+    WalkStart start = startWalk(path, base);
+    if (start.error) return ConfinedParent{FileDescriptor(), std::string(), std::move(start.error)};
+    return FolderWalk(start.resolvedBase).walk(std::move(start.folders), std::move(start.name));
+}
+
+ConfinedEntry ConfinedPath::openEntry(const std::string& path, const std::string& base) {
+    WalkStart start = startWalk(path, base);
+    if (start.error) {
+        return ConfinedEntry{
+            FileDescriptor(), std::string(), FileDescriptor(), {}, std::move(start.error)};
+    }
+    return FolderWalk(start.resolvedBase)
+        .walkToEntry(std::move(start.folders), std::move(start.name));
 }
 
 }  // namespace Platform

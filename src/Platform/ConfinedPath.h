@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "Platform/FileDescriptor.h"
 #include "Platform/FileError.h"
 
@@ -25,11 +27,31 @@ struct ConfinedParent {
     bool opened() const { return !error && folder.valid(); }
 };
 
+// An entry reached the same way, the last component included: a link that root made is followed
+// while it stays inside the base; the entry is held by an O_PATH descriptor, which reads nothing
+// and never opens a device or a named pipe, so what is decided on info is what is opened later.
+struct ConfinedEntry {
+    // The folder that holds the entry, and its name there (after following root's links).
+    FileDescriptor folder;
+    std::string name;
+    FileDescriptor entry;
+    struct stat info {};
+    // Code 4 when nothing is there; a refusal when the entry is a link root did not make.
+    std::optional<FileError> error;
+
+    bool opened() const { return !error && entry.valid(); }
+    bool absent() const { return error && error->code == kFileNoSuchFile; }
+};
+
 class ConfinedPath {
   public:
+    // The reason given for an entry that is someone else's link.
+    static constexpr const char* kNotFollowedLink = "a link";
+
     // base is trusted as given (it is resolved once); path must be base itself or lie below it,
     // judged on the text. Refuses "." and ".." components and an empty last component.
     static ConfinedParent openParent(const std::string& path, const std::string& base);
+    static ConfinedEntry openEntry(const std::string& path, const std::string& base);
 };
 
 }  // namespace Platform

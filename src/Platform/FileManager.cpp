@@ -3,11 +3,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -31,17 +33,93 @@ constexpr int kMaxRemovalDepth = 256;
 
 FileError errorFromErrno(int error) { return FileError::fromErrno(error); }
 
+constexpr const char* kNotRegularFile = "not a regular file";
+constexpr const char* kClaimedFolder = "it is a folder; a path read from a file never removes one";
+constexpr const char* kChangedWhileRead = "it changed while being read";
+
+ScannedFile unreadable(std::string reason) {
+    return ScannedFile{ScannedFile::Status::kUnreadable, {}, 0, std::move(reason)};
+}
+
+// Nothing there, or a file where a folder was expected on the way: nothing can be infected.
+bool isAbsentForScan(const ConfinedEntry& entry) {
+    return entry.absent() || (entry.error && entry.error->posixError == ENOTDIR);
+}
+
+bool sameEntry(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Opens the very entry an O_PATH descriptor holds, with other flags.
+FileDescriptor reopen(const ConfinedEntry& entry, int flags) {
+    const std::string self = "/proc/self/fd/" + std::to_string(entry.entry.get());
+    return FileDescriptor(::open(self.c_str(), flags));
+}
+
+// The names in an open folder, without "." and "..", in the order the folder yields them.
+ScannedFolder namesIn(FileDescriptor folder) {
+    DirHandle dir(::fdopendir(folder.get()));
+    if (!dir) return {std::nullopt, std::strerror(errno)};
+    folder.release();  // the DIR owns it now
+    std::vector<std::string> names;
+    errno = 0;
+    while (dirent* item = ::readdir(dir.get())) {
+        std::string_view name = item->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    if (errno != 0) return {std::nullopt, std::strerror(errno)};
+    return {std::move(names), {}};
+}
+
+// The content of an open regular file of at most maxBytes.
+ScannedFile readOpenFile(int fd, const struct stat& info, std::size_t maxBytes) {
+    const std::string tooLarge =
+        "larger than " + std::to_string(maxBytes / (1024 * 1024)) + " MiB; not read";
+    if (static_cast<std::size_t>(info.st_size) > maxBytes) return unreadable(tooLarge);
+    ScannedFile file{ScannedFile::Status::kRead, {}, info.st_uid, {}, FileIdentity::of(info)};
+    file.bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    while (true) {
+        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return unreadable(std::strerror(errno));
+        }
+        if (count == 0) break;
+        if (file.bytes.size() + static_cast<std::size_t>(count) > maxBytes) {
+            return unreadable(tooLarge);
+        }
+        file.bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+    return file;
+}
+
+// Which mounted file system an entry lies on: the mount ID where the kernel gives one, so a bind
+// mount of the same file system counts as another, else the device.
+struct MountIdentity {
+    std::uint64_t id = 0;
+    bool operator==(const MountIdentity&) const = default;
+};
+
+std::optional<MountIdentity> mountOf(int dirFd, const char* name, int flags) {
+    struct statx info {};
+    if (::statx(dirFd, name, flags | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID | STATX_TYPE, &info) != 0) {
+        return std::nullopt;
+    }
+    if (info.stx_mask & STATX_MNT_ID) return MountIdentity{info.stx_mnt_id};
+    return MountIdentity{::makedev(info.stx_dev_major, info.stx_dev_minor) | (1ull << 63)};
+}
+
+FileError otherFileSystem() {
+    return FileError{kFileWriteUnknown, EXDEV,
+                     "it is a mount point; other file systems are not entered"};
+}
+
 // A path read out of a file is a claim, not an order: it may name only what its author could
 // have put there, and never a whole folder.
-std::optional<FileError> refusalOfClaim(const ConfinedParent& parent, const RemovalRules& rules) {
+std::optional<FileError> refusalOfClaim(const struct stat& info, const RemovalRules& rules) {
     if (!rules.namedByOwners) return std::nullopt;
-    struct stat info;
-    if (::fstatat(parent.folder.get(), parent.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errorFromErrno(errno);
-    }
-    if (S_ISDIR(info.st_mode)) {
-        return FileError::refused("it is a folder; a path read from a file never removes one");
-    }
+    if (S_ISDIR(info.st_mode)) return FileError::refused(kClaimedFolder);
     const auto& owners = *rules.namedByOwners;
     const bool namedByRoot = std::find(owners.begin(), owners.end(), 0u) != owners.end();
     if (namedByRoot || std::find(owners.begin(), owners.end(), info.st_uid) != owners.end()) {
@@ -52,8 +130,9 @@ std::optional<FileError> refusalOfClaim(const ConfinedParent& parent, const Remo
 }
 
 // Removes everything inside the folder open at dirFd, never following links and never entering
-// another file system. Returns the first error met; it goes on with the other entries either way.
-std::optional<FileError> removeContents(int dirFd, dev_t device, int depth) {
+// another mounted file system, a bind mount of the same one included. Returns the first error
+// met; it goes on with the other entries either way.
+std::optional<FileError> removeContents(int dirFd, const MountIdentity& mount, int depth) {
     if (depth > kMaxRemovalDepth) return FileError{kFileWriteUnknown, ELOOP, {}};
     int listingFd = ::dup(dirFd);
     if (listingFd < 0) return errorFromErrno(errno);
@@ -63,55 +142,84 @@ std::optional<FileError> removeContents(int dirFd, dev_t device, int depth) {
         return errorFromErrno(errno);
     }
     std::optional<FileError> firstError;
+    auto note = [&firstError](FileError error) {
+        if (!firstError) firstError = std::move(error);
+    };
     while (dirent* entry = ::readdir(dir.get())) {
         std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
         struct stat info;
         if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno != ENOENT && !firstError) firstError = errorFromErrno(errno);
+            if (errno != ENOENT) note(errorFromErrno(errno));
             continue;
         }
         int unlinkFlags = 0;
         if (S_ISDIR(info.st_mode)) {
-            if (info.st_dev != device) {
-                if (!firstError) firstError = FileError{kFileWriteUnknown, EXDEV, {}};
-                continue;
-            }
             FileDescriptor child(::openat(dirFd, entry->d_name, kDirectoryOpenFlags));
             if (!child.valid()) {
-                if (!firstError) firstError = errorFromErrno(errno);
+                note(errorFromErrno(errno));
                 continue;
             }
-            if (auto error = removeContents(child.get(), device, depth + 1); error && !firstError) {
-                firstError = error;
+            // Judged on the descriptor that is walked, so a folder swapped for a mount point
+            // between the look and the walk is still seen as one.
+            if (mountOf(child.get(), "", AT_EMPTY_PATH) != mount) {
+                note(otherFileSystem());
+                continue;
             }
+            if (auto error = removeContents(child.get(), mount, depth + 1)) note(*error);
             unlinkFlags = AT_REMOVEDIR;
         }
-        if (::unlinkat(dirFd, entry->d_name, unlinkFlags) != 0 && errno != ENOENT && !firstError) {
-            firstError = errorFromErrno(errno);
+        if (::unlinkat(dirFd, entry->d_name, unlinkFlags) != 0 && errno != ENOENT) {
+            note(errorFromErrno(errno));
         }
     }
     return firstError;
 }
 
-std::optional<FileError> removeEntryAt(int parentFd, const std::string& name) {
+// Deletes the entry a claim names: with unlinkat(0), which refuses a folder swapped in after the
+// look, so what was checked is all that can go.
+std::optional<FileError> removeClaimedEntryAt(int parentFd, const std::string& name,
+                                              const RemovalRules& rules) {
+    struct stat info;
+    if (::fstatat(parentFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errorFromErrno(errno);
+    }
+    if (auto refusal = refusalOfClaim(info, rules)) return refusal;
+    if (::unlinkat(parentFd, name.c_str(), 0) == 0) return std::nullopt;
+    if (errno == EISDIR || errno == EPERM) {
+        struct stat now;
+        if (::fstatat(parentFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(now.st_mode)) {
+            return FileError::refused(kClaimedFolder);
+        }
+    }
+    return errorFromErrno(errno);
+}
+
+std::optional<FileError> removeEntryAt(int parentFd, const std::string& name,
+                                       const RemovalRules& rules) {
+    if (rules.namedByOwners) return removeClaimedEntryAt(parentFd, name, rules);
     struct stat info;
     if (::fstatat(parentFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return errorFromErrno(errno);
-    if (!S_ISDIR(info.st_mode)) {
+    if (!S_ISDIR(info.st_mode) || !rules.mayRemoveFolder) {
         if (::unlinkat(parentFd, name.c_str(), 0) != 0) return errorFromErrno(errno);
         return std::nullopt;
     }
     FileDescriptor folder(::openat(parentFd, name.c_str(), kDirectoryOpenFlags));
     if (!folder.valid()) return errorFromErrno(errno);
-    auto error = removeContents(folder.get(), info.st_dev, 1);
+    const auto mount = mountOf(folder.get(), "", AT_EMPTY_PATH);
+    if (!mount) return errorFromErrno(errno);
+    if (mountOf(parentFd, "", AT_EMPTY_PATH) != mount) return otherFileSystem();
+    auto error = removeContents(folder.get(), *mount, 1);
     if (::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) != 0) {
         return error ? error : errorFromErrno(errno);
     }
     return std::nullopt;
 }
 
-void walkFolder(int dirFd, const std::string& prefix, const FileManager::SubpathVisitor& visit) {
+void walkFolder(int dirFd, const std::string& prefix, const std::optional<MountIdentity>& mount,
+                const FileManager::SubpathVisitor& visit) {
     int listingFd = ::dup(dirFd);
     if (listingFd < 0) return;
     DirHandle dir(::fdopendir(listingFd));
@@ -132,7 +240,8 @@ void walkFolder(int dirFd, const std::string& prefix, const FileManager::Subpath
         }
         if (!isFolder) continue;
         FileDescriptor child(::openat(dirFd, entry->d_name, kDirectoryOpenFlags));
-        if (child.valid()) walkFolder(child.get(), relative, visit);
+        if (!child.valid() || mountOf(child.get(), "", AT_EMPTY_PATH) != mount) continue;
+        walkFolder(child.get(), relative, mount, visit);
     }
 }
 
@@ -144,92 +253,120 @@ bool FileManager::fileExists(const std::string& path) {
 }
 
 std::optional<std::vector<std::string>> FileManager::contentsOfDirectory(const std::string& path) {
-    return listForScan(path).names;
+    FileDescriptor folder(::open(path.c_str(), kDirectoryOpenFlags & ~O_NOFOLLOW));
+    return folder.valid() ? namesIn(std::move(folder)).names : std::nullopt;
 }
 
 std::optional<FileError> FileManager::removeItem(const std::string& path,
                                                  const RemovalRules& rules) {
     ConfinedParent parent = ConfinedPath::openParent(path, rules.confineTo);
     if (!parent.opened()) return parent.error;
-    if (auto refusal = refusalOfClaim(parent, rules)) return refusal;
-    return removeEntryAt(parent.folder.get(), parent.name);
+    return removeEntryAt(parent.folder.get(), parent.name, rules);
 }
 
 std::optional<FileError> FileManager::checkRemoval(const std::string& path,
                                                    const RemovalRules& rules) {
+    return checkRemovalOf(path, rules, true);
+}
+
+std::optional<FileError> FileManager::refusalOfRemoval(const std::string& path,
+                                                       const RemovalRules& rules) {
+    return checkRemovalOf(path, rules, false);
+}
+
+std::optional<FileError> FileManager::checkRemovalOf(const std::string& path,
+                                                     const RemovalRules& rules, bool withRights) {
     ConfinedParent parent = ConfinedPath::openParent(path, rules.confineTo);
     if (!parent.opened()) return parent.error;
     struct stat info;
     if (::fstatat(parent.folder.get(), parent.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno == ENOENT ? std::nullopt : std::optional(errorFromErrno(errno));
     }
-    if (auto refusal = refusalOfClaim(parent, rules)) return refusal;
+    if (auto refusal = refusalOfClaim(info, rules)) return refusal;
+    if (!withRights) return std::nullopt;
     return ChangeRights::problemChangingEntry(parent);
 }
 
 std::optional<std::string> FileManager::readRegularFile(const std::string& path,
                                                         std::size_t maxBytes) {
-    ScannedFile file = readForScan(path, maxBytes);
+    // O_NONBLOCK: opening a named pipe must not wait for a writer.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat info;
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    ScannedFile file = readOpenFile(fd.get(), info, maxBytes);
     if (file.status != ScannedFile::Status::kRead) return std::nullopt;
     return std::move(file.bytes);
 }
 
-ScannedFile FileManager::readForScan(const std::string& path, std::size_t maxBytes) {
-    auto absent = [] { return ScannedFile{}; };
-    auto unreadable = [](std::string reason) {
-        return ScannedFile{ScannedFile::Status::kUnreadable, {}, 0, std::move(reason)};
+OpenedForScan FileManager::openForScan(const std::string& path, const std::string& confineTo) {
+    auto unreadableFile = [](std::string reason) {
+        return OpenedForScan{
+            OpenedForScan::Status::kUnreadable, FileDescriptor(), {}, std::move(reason)};
     };
-    // O_NONBLOCK: opening a named pipe must not wait for a writer.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!fd.valid()) {
-        if (errno == ENOENT || errno == ENOTDIR || errno == EISDIR) return absent();
-        return unreadable(std::strerror(errno));
-    }
+    ConfinedEntry entry = ConfinedPath::openEntry(path, confineTo);
+    if (isAbsentForScan(entry)) return {};
+    if (!entry.opened()) return unreadableFile(entry.error->reason());
+    if (S_ISDIR(entry.info.st_mode)) return {};
+    // Decided on the O_PATH descriptor, which opened nothing: a device or a pipe is never opened.
+    if (!S_ISREG(entry.info.st_mode)) return unreadableFile(kNotRegularFile);
+    FileDescriptor fd = reopen(entry, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat info;
-    if (::fstat(fd.get(), &info) != 0) return unreadable(std::strerror(errno));
-    if (S_ISDIR(info.st_mode)) return absent();
-    if (!S_ISREG(info.st_mode)) return unreadable("not a regular file");
-    const std::string tooLarge =
-        "larger than " + std::to_string(maxBytes / (1024 * 1024)) + " MiB; not read";
-    if (static_cast<std::size_t>(info.st_size) > maxBytes) return unreadable(tooLarge);
-    ScannedFile file{ScannedFile::Status::kRead, {}, info.st_uid, {}};
-    file.bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
-    while (true) {
-        ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            return unreadable(std::strerror(errno));
-        }
-        if (count == 0) break;
-        if (file.bytes.size() + static_cast<std::size_t>(count) > maxBytes) {
-            return unreadable(tooLarge);
-        }
-        file.bytes.append(buffer, static_cast<std::size_t>(count));
-    }
-    return file;
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0) return unreadableFile(std::strerror(errno));
+    if (!sameEntry(info, entry.info)) return unreadableFile(kChangedWhileRead);
+    return {OpenedForScan::Status::kOpened, std::move(fd), info, {}};
 }
 
-ScannedFolder FileManager::listForScan(const std::string& path) {
-    DirHandle dir(::opendir(path.c_str()));
-    if (!dir) {
-        if (errno == ENOENT || errno == ENOTDIR) return {};
+ScannedFile FileManager::readForScan(const std::string& path, std::size_t maxBytes,
+                                     const std::string& confineTo) {
+    OpenedForScan file = openForScan(path, confineTo);
+    switch (file.status) {
+        case OpenedForScan::Status::kAbsent:
+            return {};
+        case OpenedForScan::Status::kUnreadable:
+            return unreadable(std::move(file.reason));
+        case OpenedForScan::Status::kOpened:
+            break;
+    }
+    return readOpenFile(file.fd.get(), file.info, maxBytes);
+}
+
+ScannedFolder FileManager::listForScan(const std::string& path, const std::string& confineTo) {
+    ConfinedEntry entry = ConfinedPath::openEntry(path, confineTo);
+    if (isAbsentForScan(entry)) return {};
+    if (!entry.opened()) return {std::nullopt, entry.error->reason()};
+    if (!S_ISDIR(entry.info.st_mode)) return {};
+    FileDescriptor folder(::openat(entry.folder.get(), entry.name.c_str(), kDirectoryOpenFlags));
+    struct stat info;
+    if (!folder.valid() || ::fstat(folder.get(), &info) != 0) {
         return {std::nullopt, std::strerror(errno)};
     }
-    std::vector<std::string> names;
-    errno = 0;
-    while (dirent* entry = ::readdir(dir.get())) {
-        std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
+    if (!sameEntry(info, entry.info)) return {std::nullopt, kChangedWhileRead};
+    return namesIn(std::move(folder));
+}
+
+ScannedPresence FileManager::presenceForScan(const std::string& path,
+                                             const std::string& confineTo) {
+    ConfinedParent parent = ConfinedPath::openParent(path, confineTo);
+    if (!parent.opened()) {
+        if (parent.error->code == kFileNoSuchFile || parent.error->posixError == ENOTDIR) {
+            return {ScannedPresence::Status::kAbsent, {}};
+        }
+        return {ScannedPresence::Status::kUnknown, parent.error->reason()};
     }
-    if (errno != 0) return {std::nullopt, std::strerror(errno)};
-    return {std::move(names), {}};
+    struct stat info;
+    if (::fstatat(parent.folder.get(), parent.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        return {ScannedPresence::Status::kPresent, {}};
+    }
+    if (errno == ENOENT || errno == ENOTDIR) return {ScannedPresence::Status::kAbsent, {}};
+    return {ScannedPresence::Status::kUnknown, std::strerror(errno)};
 }
 
 bool FileManager::forEachSubpath(const std::string& folder, const SubpathVisitor& visit) {
     FileDescriptor root(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!root.valid()) return false;
-    walkFolder(root.get(), std::string(), visit);
+    walkFolder(root.get(), std::string(), mountOf(root.get(), "", AT_EMPTY_PATH), visit);
     return true;
 }
 

@@ -7,9 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
+#include "Platform/FileDescriptor.h"
 #include "Platform/FileError.h"
+#include "Platform/FileIdentity.h"
 
 namespace Platform {
 
@@ -21,6 +24,8 @@ struct RemovalRules {
     // Such a path is only removed when it is no folder, and when one of those files belongs to
     // root or the entry belongs to the owner of one of them.
     std::optional<std::vector<uid_t>> namedByOwners;
+    // Whether a folder found at the path is removed with everything in it (never for a claim).
+    bool mayRemoveFolder = true;
 };
 
 // A file read for a scan: its bytes and owner, or why it could not be read. A missing file, and a
@@ -30,13 +35,30 @@ struct ScannedFile {
     Status status = Status::kAbsent;
     std::string bytes;
     uid_t owner = 0;
-    std::string reason;  // for kUnreadable
+    std::string reason;          // for kUnreadable
+    FileIdentity identity = {};  // of the file read, for kRead
 };
 
 // A folder listed for a scan, or why it could not be listed (absent when it does not exist).
 struct ScannedFolder {
     std::optional<std::vector<std::string>> names;
     std::string reason;  // set when the folder exists but could not be listed
+};
+
+// A regular file opened for a scan, or why not (absent: nothing there, or a folder).
+struct OpenedForScan {
+    enum class Status { kOpened, kAbsent, kUnreadable };
+    Status status = Status::kAbsent;
+    FileDescriptor fd = FileDescriptor();
+    struct stat info {};
+    std::string reason;  // for kUnreadable
+};
+
+// Whether an entry is there, for a scan that must say where it could not look.
+struct ScannedPresence {
+    enum class Status { kPresent, kAbsent, kUnknown };
+    Status status = Status::kAbsent;
+    std::string reason;  // for kUnknown
 };
 
 class FileManager {
@@ -60,22 +82,37 @@ class FileManager {
     // Nothing when the removal would go ahead or nothing is there.
     static std::optional<FileError> checkRemoval(const std::string& path,
                                                  const RemovalRules& rules);
+    // Only what removeItem itself refuses (the walk and the rules for a claim), whatever the
+    // rights of this process.
+    static std::optional<FileError> refusalOfRemoval(const std::string& path,
+                                                     const RemovalRules& rules);
 
     // The whole content of a regular file of at most maxBytes. Nothing for anything else: missing,
     // unreadable, a folder, a named pipe or device (never blocks on one), or too large.
     static std::optional<std::string> readRegularFile(const std::string& path,
                                                       std::size_t maxBytes);
 
-    // The same for a scan that must say where it could not look: permission denied, an I/O
-    // error, a named pipe or device, or a file over maxBytes give kUnreadable with the reason.
-    static ScannedFile readForScan(const std::string& path, std::size_t maxBytes);
-    static ScannedFolder listForScan(const std::string& path);
+    // The same for a scan that must say where it could not look, reached from confineTo the way
+    // a change is (see ConfinedPath): permission denied, an I/O error, a named pipe or device
+    // (never opened), a link that root did not make ("a link"), or a file over maxBytes give
+    // kUnreadable with the reason. The owner is that of the file actually read.
+    static OpenedForScan openForScan(const std::string& path, const std::string& confineTo = "/");
+    static ScannedFile readForScan(const std::string& path, std::size_t maxBytes,
+                                   const std::string& confineTo = "/");
+    static ScannedFolder listForScan(const std::string& path, const std::string& confineTo = "/");
+    // Whether anything (a link counts as itself) is at the path, reached the same way.
+    static ScannedPresence presenceForScan(const std::string& path,
+                                           const std::string& confineTo = "/");
 
-    // Walks every entry below a folder, at every depth, without following links, and calls visit
-    // with each entry's path relative to the folder. Returns false when the folder could not be
-    // opened at all.
+    // Walks every entry below a folder, at every depth, without following links or entering another
+    // mounted file system, and calls visit with each entry's path relative to the folder. Returns
+    // false when the folder could not be opened at all.
     using SubpathVisitor = std::function<void(const std::string& relativePath)>;
     static bool forEachSubpath(const std::string& folder, const SubpathVisitor& visit);
+
+  private:
+    static std::optional<FileError> checkRemovalOf(const std::string& path,
+                                                   const RemovalRules& rules, bool withRights);
 };
 
 }  // namespace Platform

@@ -8,12 +8,19 @@ LaunchctlRunner::LaunchctlRunner(std::string program) : program_(std::move(progr
 
 LaunchctlRunner LaunchctlRunner::offline() { return LaunchctlRunner(std::nullopt); }
 
-void LaunchctlRunner::unsetenv(const std::string& variable) const {
-    if (program_) ProcessRunner::run(*program_, {"unsetenv", variable});
+std::optional<std::string> LaunchctlRunner::unsetenv(const std::string& variable) const {
+    return run({"unsetenv", variable});
 }
 
-void LaunchctlRunner::unload(const std::string& propertyListPath) const {
-    if (program_) ProcessRunner::run(*program_, {"unload", propertyListPath});
+std::optional<std::string> LaunchctlRunner::unload(const std::string& propertyListPath) const {
+    return run({"unload", propertyListPath});
+}
+
+std::optional<std::string> LaunchctlRunner::run(const std::vector<std::string>& arguments) const {
+    if (!program_) return std::string("this volume has no service manager");
+    ProcessOutcome outcome = ProcessRunner::runForOutcome(*program_, arguments);
+    if (outcome.succeeded()) return std::nullopt;
+    return std::move(outcome.failure);
 }
 
 }  // namespace Platform

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Platform {
 
@@ -16,12 +17,14 @@ class LaunchctlRunner {
 
     const std::optional<std::string>& program() const { return program_; }
 
-    // Both wait for the tool and ignore its outcome, as the removers do.
-    void unsetenv(const std::string& variable) const;
-    void unload(const std::string& propertyListPath) const;
+    // Both wait for the tool; nothing when it ran and exited 0, else why not. A runner without a
+    // program runs nothing and says so.
+    std::optional<std::string> unsetenv(const std::string& variable) const;
+    std::optional<std::string> unload(const std::string& propertyListPath) const;
 
   private:
     explicit LaunchctlRunner(std::nullopt_t) {}
+    std::optional<std::string> run(const std::vector<std::string>& arguments) const;
     std::optional<std::string> program_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace Platform {
@@ -18,11 +19,15 @@ class PlistNestingGuard {
     enum class Verdict {
         kSafe,
         kTooDeep,
-        kTooManyNodes,  // or too much depth summed over the nodes
+        kTooManyNodes,      // or too much depth summed over the nodes
+        kTooLargeExpanded,  // the texts and data copied for every reference add up too far
         kBadReference,
         kCycle,
         kMalformed,
     };
+
+    // Twice the largest file read: a list may hold its few megabytes of text once over.
+    static constexpr std::uint64_t kMaxPayloadBytes = 64u * 1024u * 1024u;
 
     struct Limits {
         // Most dictionaries and arrays on one path from the root (the root counts as one).
@@ -32,6 +37,9 @@ class PlistNestingGuard {
         // Most depth summed over all nodes (the root at depth one, its entries' keys and values
         // at two, and so on), in either form.
         std::size_t maxDepthSum;
+        // Most bytes of text and data the binary reader may copy: it copies a shared text afresh
+        // for every reference to it.
+        std::uint64_t maxPayloadBytes = kMaxPayloadBytes;
     };
 
     // A real launch list has a few dozen nodes; a few megabytes of padding give a few hundred

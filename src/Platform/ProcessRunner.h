@@ -5,11 +5,22 @@
 
 namespace Platform {
 
+// How a program run ended: its status as ProcessRunner::run gives it, and what went wrong in words
+// (empty when it ran and exited 0).
+struct ProcessOutcome {
+    int status = -1;
+    std::string failure;
+
+    bool succeeded() const { return failure.empty(); }
+};
+
 // Starts a program directly (never through a shell) with an argument vector and waits for it.
 class ProcessRunner {
   public:
     // The exit status, 128 + signal number when it was killed, or -1 when it could not start.
     static int run(const std::string& program, const std::vector<std::string>& arguments);
+    static ProcessOutcome runForOutcome(const std::string& program,
+                                        const std::vector<std::string>& arguments);
 };
 
 }  // namespace Platform

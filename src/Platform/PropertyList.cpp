@@ -1,5 +1,8 @@
 #include "Platform/PropertyList.h"
 
+#include <cerrno>
+#include <new>
+
 #include "Platform/AtomicFile.h"
 #include "Platform/FileManager.h"
 #include "Platform/OldStylePlistParser.h"
@@ -63,6 +66,8 @@ struct ParsedBytes {
     std::string refusal;
 };
 
+constexpr const char* kOutOfMemory = "not enough memory to read it; not read";
+
 std::string refusalFor(PlistNestingGuard::Verdict verdict) {
     switch (verdict) {
         case PlistNestingGuard::Verdict::kTooDeep:
@@ -70,6 +75,8 @@ std::string refusalFor(PlistNestingGuard::Verdict verdict) {
                    " levels; not read";
         case PlistNestingGuard::Verdict::kTooManyNodes:
             return "holds too many values to read safely; not read";
+        case PlistNestingGuard::Verdict::kTooLargeExpanded:
+            return "too large when expanded; not read";
         default:
             return std::string();
     }
@@ -85,15 +92,19 @@ ParsedBytes parseWithLibplist(std::string_view bytes) {
     const std::string copy(bytes);
     plist_t root = nullptr;
     const auto length = static_cast<uint32_t>(copy.size());
+    // libplist gives nothing both for a malformed list and for a failed allocation; only the
+    // allocator's errno tells them apart, and a list that could not be read is never clean.
+    errno = 0;
     if (binary) {
         plist_from_bin(copy.data(), length, &root);
     } else {
         plist_from_xml(copy.data(), length, &root);
     }
+    if (!root && errno == ENOMEM) return {nullptr, kOutOfMemory};
     return {PlistNode(root), {}};
 }
 
-ParsedBytes parseAnyForm(std::string_view bytes) {
+ParsedBytes parseAnyFormUnguarded(std::string_view bytes) {
     if (bytes.size() > PropertyList::kMaxFileBytes) return {nullptr, "too large; not read"};
     std::optional<std::string> converted;
     if (Utf16Text::hasByteOrderMark(bytes)) {
@@ -106,6 +117,25 @@ ParsedBytes parseAnyForm(std::string_view bytes) {
         return parseWithLibplist(bytes);
     }
     return {OldStylePlistParser::parse(bytes), {}};
+}
+
+// Any form, with a failed allocation on our side taken as a list that could not be read.
+ParsedBytes parseAnyForm(std::string_view bytes) {
+    try {
+        return parseAnyFormUnguarded(bytes);
+    } catch (const std::bad_alloc&) {
+        return {nullptr, kOutOfMemory};
+    }
+}
+
+// Whether the bytes of a list we are about to write would pass our own reader's caps, so a
+// repaired list is never one that every later scan reports as unreadable.
+bool readableByUs(std::string_view bytes) {
+    if (bytes.size() > PropertyList::kMaxFileBytes) return false;
+    const PlistNestingGuard::Verdict verdict = bytes.starts_with(kBinaryMagic)
+                                                   ? PlistNestingGuard::checkBinary(bytes)
+                                                   : PlistNestingGuard::checkXml(bytes);
+    return verdict == PlistNestingGuard::Verdict::kSafe;
 }
 
 bool isDictionary(const PlistNode& node) {
@@ -160,8 +190,8 @@ std::optional<PropertyList> PropertyList::parse(std::string_view bytes) {
     return PropertyList(std::move(parsed.root));
 }
 
-PlistLoad PropertyList::load(const std::string& path) {
-    ScannedFile file = FileManager::readForScan(path, kMaxFileBytes);
+PlistLoad PropertyList::load(const std::string& path, const std::string& confineTo) {
+    ScannedFile file = FileManager::readForScan(path, kMaxFileBytes, confineTo);
     if (file.status == ScannedFile::Status::kAbsent) return {};
     if (file.status == ScannedFile::Status::kUnreadable) {
         return {PlistLoad::Status::kUnreadable, std::nullopt, 0, std::move(file.reason)};
@@ -171,7 +201,11 @@ PlistLoad PropertyList::load(const std::string& path) {
         return {PlistLoad::Status::kUnreadable, std::nullopt, 0, std::move(parsed.refusal)};
     }
     if (!isDictionary(parsed.root)) return {PlistLoad::Status::kMalformed, std::nullopt, 0, {}};
-    return {PlistLoad::Status::kLoaded, PropertyList(std::move(parsed.root)), file.owner, {}};
+    return {PlistLoad::Status::kLoaded,
+            PropertyList(std::move(parsed.root)),
+            file.owner,
+            {},
+            file.identity};
 }
 
 void PropertyList::removeKey(std::string_view key) {
@@ -204,13 +238,29 @@ std::string PropertyList::toBinary() const {
     return writtenWith<BinaryBuffer>(node_.get(), plist_to_bin);
 }
 
-std::optional<FileError> PropertyList::writeAtomically(const std::string& path,
-                                                       const std::string& confineTo) const {
-    std::optional<std::string> bytes = serialize();
-    if (!bytes || bytes->empty()) {
-        return FileError::refused(kNotUtf8Refusal);
+PlistRewrite PropertyList::serializeForRewrite() const {
+    switch (classifyPlistTexts(node_.get())) {
+        case PlistTexts::kNotUtf8:
+            return {{}, kNotUtf8Refusal};
+        case PlistTexts::kXmlSafe:
+            if (std::string xml = toXml(); !xml.empty() && readableByUs(xml)) return {xml, {}};
+            break;
+        case PlistTexts::kNeedsBinary:
+            break;
     }
-    return AtomicFile::replace(path, *bytes, confineTo);
+    // The binary form is the compact one: it repeats no indentation.
+    if (std::string binary = toBinary(); !binary.empty() && readableByUs(binary)) {
+        return {binary, {}};
+    }
+    return {{}, kTooLargeToRewrite};
+}
+
+std::optional<FileError> PropertyList::writeAtomically(
+    const std::string& path, const std::string& confineTo,
+    const std::optional<FileIdentity>& original) const {
+    PlistRewrite rewrite = serializeForRewrite();
+    if (!rewrite.refusal.empty()) return FileError::refused(rewrite.refusal);
+    return AtomicFile::replace(path, rewrite.bytes, confineTo, original);
 }
 
 }  // namespace Platform

@@ -11,6 +11,7 @@
 #include <plist/plist.h>
 
 #include "Platform/FileError.h"
+#include "Platform/FileIdentity.h"
 
 namespace Platform {
 
@@ -42,6 +43,12 @@ class PlistDictionaryView {
 
 struct PlistLoad;
 
+// The bytes a repaired list is written as, or why it is not rewritten.
+struct PlistRewrite {
+    std::string bytes;
+    std::string refusal;
+};
+
 // A property list whose root is a dictionary. Reads Apple's XML form (in UTF-8, or in UTF-16 with a
 // byte-order mark), the binary form, and the old text form "{ KEY = VALUE; }", also without its
 // outer braces; writes the XML form, or the binary form when a text cannot be written as XML.
@@ -63,7 +70,9 @@ class PropertyList {
     static std::optional<PropertyList> parse(std::string_view bytes);
     // The same for a scan that must tell a malformed list (looked at: no property list) from one
     // it could not look at (unreadable, too large, too deeply nested), and needs the owner.
-    static PlistLoad load(const std::string& path);
+    // The file is reached from confineTo without following anyone's links but root's (see
+    // FileManager::readForScan).
+    static PlistLoad load(const std::string& path, const std::string& confineTo = "/");
 
     PlistDictionaryView root() const { return PlistDictionaryView(node_.get()); }
 
@@ -80,10 +89,18 @@ class PropertyList {
     // U+FFFF). Nothing when a text is not UTF-8: no form would keep its meaning.
     std::optional<std::string> serialize() const;
 
-    // Writes serialize()'s bytes over the file atomically, through AtomicFile (confined,
+    // serialize()'s choice, kept within what this reader reads back (the size cap and the nesting
+    // guard): XML, else the compact binary form, else a refusal that keeps the original.
+    static constexpr const char* kTooLargeToRewrite =
+        "the repaired list would be too large to read back; the original is kept";
+    PlistRewrite serializeForRewrite() const;
+
+    // Writes serializeForRewrite()'s bytes over the file atomically, through AtomicFile (confined,
     // race-safe).
-    std::optional<FileError> writeAtomically(const std::string& path,
-                                             const std::string& confineTo = "/") const;
+    // With original set, only that very file is replaced (see AtomicFile).
+    std::optional<FileError> writeAtomically(
+        const std::string& path, const std::string& confineTo = "/",
+        const std::optional<FileIdentity>& original = std::nullopt) const;
 
   private:
     explicit PropertyList(PlistNode node) : node_(std::move(node)) {}
@@ -97,6 +114,7 @@ struct PlistLoad {
     std::optional<PropertyList> list;  // for kLoaded
     uid_t owner = 0;                   // of the file, for kLoaded
     std::string reason;                // for kUnreadable
+    FileIdentity identity = {};        // of the file, for kLoaded
 };
 
 }  // namespace Platform

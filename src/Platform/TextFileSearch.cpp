@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "Platform/FileDescriptor.h"
+#include "Platform/FileManager.h"
 #include "Platform/Utf8.h"
 
 namespace Platform {
@@ -29,20 +30,16 @@ std::size_t incompleteTail(std::string_view text) {
 
 }  // namespace
 
-TextSearch TextFileSearch::search(const std::string& path, std::string_view needle) {
+TextSearch TextFileSearch::search(const std::string& path, std::string_view needle,
+                                  const std::string& confineTo) {
     auto unreadable = [](std::string reason) {
         return TextSearch{TextSearch::Status::kUnreadable, std::move(reason)};
     };
-    // O_NONBLOCK: opening a named pipe must not wait for a writer.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!fd.valid()) {
-        if (errno == ENOENT || errno == ENOTDIR || errno == EISDIR) return {};
-        return unreadable(std::strerror(errno));
-    }
-    struct stat info;
-    if (::fstat(fd.get(), &info) != 0) return unreadable(std::strerror(errno));
-    if (S_ISDIR(info.st_mode)) return {};
-    if (!S_ISREG(info.st_mode)) return unreadable("not a regular file");
+    OpenedForScan file = FileManager::openForScan(path, confineTo);
+    if (file.status == OpenedForScan::Status::kAbsent) return {};
+    if (file.status == OpenedForScan::Status::kUnreadable)
+        return unreadable(std::move(file.reason));
+    const FileDescriptor& fd = file.fd;
 
     bool found = false;
     // The bytes of a UTF-8 sequence that the next chunk completes, and the end of what was read

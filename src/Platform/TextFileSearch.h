@@ -16,8 +16,10 @@ class TextFileSearch {
   public:
     // kNotUtf8 as soon as the file is seen not to be valid UTF-8 throughout (a reader that takes
     // the file as UTF-8 text would get nothing), else whether needle occurs anywhere. A missing
-    // file or a folder is absent; a named pipe, a device or a read error is unreadable.
-    static TextSearch search(const std::string& path, std::string_view needle);
+    // file or a folder is absent; a named pipe, a device, a link that root did not make or a read
+    // error is unreadable. The file is reached from confineTo (see FileManager::openForScan).
+    static TextSearch search(const std::string& path, std::string_view needle,
+                             const std::string& confineTo = "/");
 };
 
 }  // namespace Platform

@@ -49,15 +49,16 @@ class CleanCommandTest : public ::testing::Test {
     }
     // What a removal of infect() does, in its order.
     nlohmann::json expectedSteps(const std::string& result) const {
+        // In the order of a removal: repairs, files, the lists that start them, the caches.
         return {
-            step("delete", "program", volume.host("/Library/Application Support/google/startp"),
-                 result),
-            step("delete", "agent list",
-                 alice + "/Library/LaunchAgents/www.google.com.tstart.plist", result),
             step("repair", "repaired list",
                  volume.host("/Applications/Safari.app/Contents/Info.plist"), result),
+            step("delete", "program", volume.host("/Library/Application Support/google/startp"),
+                 result),
             step("delete", "injected library", volume.host("/Users/Shared/lib.dylib"), result),
             step("delete", "launchd configuration", volume.host("/etc/launchd.conf"), result),
+            step("delete", "agent list",
+                 alice + "/Library/LaunchAgents/www.google.com.tstart.plist", result),
             step("sweep", "Launch Services caches", volume.host("/var/folders"), result),
         };
     }
@@ -106,21 +107,21 @@ TEST_F(CleanCommandTest, HumanFormTellsWhatWasDoneToWhichPathAndWhatToDoNext) {
     const std::string done =
         "Infected files: 5\n\n"
         "Done: 0 unloaded, 1 repaired, 4 deleted, 1 swept\n"
-        "  deleted  " +
-        volume.host("/Library/Application Support/google/startp") +
-        "  (program)\n"
-        "  deleted  " +
-        alice + "/Library/LaunchAgents/www.google.com.tstart.plist" +
-        "  (agent list)\n"
         "  repaired " +
         volume.host("/Applications/Safari.app/Contents/Info.plist") +
         "  (repaired list): removed LSEnvironment\n"
+        "  deleted  " +
+        volume.host("/Library/Application Support/google/startp") +
+        "  (program)\n"
         "  deleted  " +
         volume.host("/Users/Shared/lib.dylib") +
         "  (injected library)\n"
         "  deleted  " +
         volume.host("/etc/launchd.conf") +
         "  (launchd configuration)\n"
+        "  deleted  " +
+        alice + "/Library/LaunchAgents/www.google.com.tstart.plist" +
+        "  (agent list)\n"
         "  swept    " +
         volume.host("/var/folders") +
         "  (Launch Services caches)\n\n"
@@ -159,20 +160,20 @@ TEST_F(CleanCommandTest, DryRunShowsTheRemovalAndChangesNoByte) {
     const std::string safari = volume.host("/Applications/Safari.app/Contents/Info.plist");
     const std::string plan =
         "Dry run: nothing was changed. A removal would:\n"
-        "  delete " +
-        volume.host("/Library/Application Support/google/startp") +
-        "\n"
-        "  delete " +
-        agent +
-        "\n"
         "  repair " +
         safari +
         ": remove LSEnvironment\n"
+        "  delete " +
+        volume.host("/Library/Application Support/google/startp") +
+        "\n"
         "  delete " +
         volume.host("/Users/Shared/lib.dylib") +
         "\n"
         "  delete " +
         volume.host("/etc/launchd.conf") +
+        "\n"
+        "  delete " +
+        agent +
         "\n"
         "  delete the Launch Services caches below " +
         volume.host("/var/folders") + "\n";
@@ -271,8 +272,10 @@ TEST(CleanFailureTest, FailuresAndWhatRemainsAreReported) {
                 std::string::npos)
                 << run.out;
             EXPECT_NE(run.out.find("Verdict: infected\n"), std::string::npos) << run.out;
-            EXPECT_NE(run.out.find("Done: 0 unloaded, 1 repaired, 1 deleted, 1 swept, 2 failed\n"),
-                      std::string::npos)
+            EXPECT_NE(
+                run.out.find(
+                    "Done: 0 unloaded, 1 repaired, 1 deleted, 0 swept, 2 failed, 1 already gone\n"),
+                std::string::npos)
                 << run.out;
             EXPECT_NE(run.out.find("  failed to delete " + library +
                                    "  (injected library): a file of the operating system is "

@@ -42,31 +42,3 @@ TEST(ResultMergeTest, RemovalFailuresKeepFirstOrderOnce) {
     std::vector<RemovalResult> failures = {{"/usr/lib/x", "/b"}, {"/c", "/usr/lib/x"}};
     EXPECT_EQ(mergePathLists(failures), (std::vector<std::string>{"/usr/lib/x", "/b", "/c"}));
 }
-
-// Each home's coordinator takes its own steps in turn, so the merged plan keeps that order and
-// lists a step on a file of the whole system once.
-TEST(ResultMergeTest, RemovalPlansMergeStepByStep) {
-    using Action = RemovalStep::Action;
-    using Role = RemovalStep::Role;
-    auto step = [](Action action, std::string path, std::string key = {}) {
-        return RemovalStep{
-            action, Role::kProgram, std::move(path), std::move(key), RemovalStep::Outcome::kPlanned,
-            {}};
-    };
-    RemovalPlan alice = {step(Action::kUnsetenv, "DYLD_INSERT_LIBRARIES"),
-                         step(Action::kUnload, "/alice/agent"), step(Action::kDelete, "/lib")};
-    RemovalPlan bob = {step(Action::kUnsetenv, "DYLD_INSERT_LIBRARIES"),
-                       step(Action::kRepair, "/Safari", "LSEnvironment"),
-                       step(Action::kRepair, "/Safari", "DYLD_INSERT_LIBRARIES"),
-                       step(Action::kDelete, "/lib"), step(Action::kDelete, "/bob/.j")};
-
-    RemovalPlan merged = mergeRemovalPlans(std::vector<RemovalPlan>{alice, bob, bob});
-    std::vector<std::string> texts;
-    for (const auto& each : merged) {
-        texts.push_back(std::string(actionName(each.action)) + " " + each.path + " " + each.key);
-    }
-    EXPECT_EQ(texts, (std::vector<std::string>{
-                         "unsetenv DYLD_INSERT_LIBRARIES ", "unload /alice/agent ", "delete /lib ",
-                         "repair /Safari LSEnvironment", "repair /Safari DYLD_INSERT_LIBRARIES",
-                         "delete /bob/.j "}));
-}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "TempTree.h"
 
 using Platform::PlistDictionaryView;
+using Platform::PlistLoad;
 using Platform::PropertyList;
 using TestSupport::TempTree;
 
@@ -265,6 +267,54 @@ TEST(PropertyListReadTest, RefusesListsWhoseNodesLieTooDeepInSum) {
     EXPECT_FALSE(PropertyList::parse(binary));
 }
 
+// A binary list may name one text from many places, and libplist copies it for every one: a few
+// megabytes on disk would become gigabytes. Such a list is refused unread, and a list that could
+// not be read for want of memory is never taken for a list without the setting.
+TEST(PropertyListReadTest, RefusesSharedTextsThatExpandBeyondTheBound) {
+    using TestSupport::BinaryPlistBuilder;
+    auto sharedText = [](std::size_t textBytes, std::size_t references) {
+        BinaryPlistBuilder builder;
+        const BinaryPlistBuilder::Index text = builder.addString(std::string(textBytes, 'a'));
+        const BinaryPlistBuilder::Index array =
+            builder.addArray(std::vector<BinaryPlistBuilder::Index>(references, text));
+        return builder.build(builder.addDictionary(
+            {{builder.addString("DYLD_INSERT_LIBRARIES"), builder.addString("/x")},
+             {builder.addString("k"), array}}));
+    };
+    TempTree tree;
+    const std::string expanding = tree.write("expanding.plist", sharedText(1 << 20, 100));
+    PlistLoad load = PropertyList::load(expanding);
+    EXPECT_EQ(load.status, PlistLoad::Status::kUnreadable);
+    EXPECT_EQ(load.reason, "too large when expanded; not read");
+    EXPECT_EQ(PropertyList::load(tree.write("within.plist", sharedText(1 << 20, 8))).status,
+              PlistLoad::Status::kLoaded);
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "an address space limit and a sanitizer's shadow memory do not mix";
+#else
+    // Within the bound, but more than the memory the process may have.
+    const std::string large = tree.write("large.plist", sharedText(16 << 20, 3));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t limit = static_cast<rlim_t>(pages) * ::sysconf(_SC_PAGESIZE) + (40u << 20);
+        const struct rlimit address = {limit, limit};
+        ::setrlimit(RLIMIT_AS, &address);
+        PlistLoad limited = PropertyList::load(large);
+        ::_exit(limited.status == PlistLoad::Status::kUnreadable ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the load crashed under the memory limit";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a list that did not fit in memory read as clean";
+#endif
+}
+
 TEST(PropertyListReadTest, AccessorsGiveNothingForValuesOfAnotherKind) {
     std::optional<PropertyList> list = PropertyList::parse(R"(<plist><dict>
         <key>Program</key><integer>42</integer>
@@ -365,15 +415,39 @@ TEST(PropertyListWriteTest, KeepsPermissionBitsAndOwner) {
     EXPECT_EQ(after.st_gid, before.st_gid);
 }
 
-TEST(PropertyListWriteTest, NewFileGetsTheUsualPermissionBits) {
+// 100,000 values 500 levels down read in a megabyte, but indented XML makes fifty of them: the
+// rewrite takes the compact form, so the repaired list stays one this reader reads.
+TEST(PropertyListWriteTest, ARewriteStaysWithinWhatTheReaderReadsBack) {
+    std::string xml =
+        "<plist><dict><key>DYLD_INSERT_LIBRARIES</key><string>/x</string><key>k</key>";
+    for (int i = 0; i < 500; ++i) xml += "<array>";
+    for (int i = 0; i < 100'000; ++i) xml += "<true/>";
+    for (int i = 0; i < 500; ++i) xml += "</array>";
+    xml += "</dict></plist>";
+    std::optional<PropertyList> list = PropertyList::parse(xml);
+    ASSERT_TRUE(list);
+    list->removeKey("DYLD_INSERT_LIBRARIES");
+    Platform::PlistRewrite rewrite = list->serializeForRewrite();
+    ASSERT_TRUE(rewrite.refusal.empty()) << rewrite.refusal;
+    EXPECT_TRUE(rewrite.bytes.starts_with("bplist00"));
+    EXPECT_LE(rewrite.bytes.size(), PropertyList::kMaxFileBytes);
+    std::optional<PropertyList> again = PropertyList::parse(rewrite.bytes);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(again->root().contains("DYLD_INSERT_LIBRARIES"));
+    // A small list keeps the XML form.
+    EXPECT_TRUE(
+        PropertyList::parse(kLaunchAgentXml)->serializeForRewrite().bytes.starts_with("<?xml"));
+}
+
+// A repair of a list that has gone since it was read has nothing to repair: nothing is created.
+TEST(PropertyListWriteTest, AListThatHasGoneIsNotCreatedAgain) {
     TempTree tree;
     std::optional<PropertyList> list = PropertyList::parse(kLaunchAgentXml);
     ASSERT_TRUE(list);
-    const mode_t previous = ::umask(027);
-    const bool written = !list->writeAtomically(tree / "new.plist");
-    ::umask(previous);
-    ASSERT_TRUE(written);
-    EXPECT_EQ(statOf(tree / "new.plist").st_mode & 07777, 0640u);
+    std::optional<Platform::FileError> error = list->writeAtomically(tree / "new.plist");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, Platform::kFileNoSuchFile);
+    EXPECT_TRUE(entriesOf(tree.path()).empty());
 }
 
 // The content came through the link, perhaps from someone else's file: writing it back as a file

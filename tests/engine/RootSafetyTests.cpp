@@ -129,9 +129,13 @@ TEST_F(RootSafetyTest, RepairsNeverWriteThroughAUsersLinkOutOfTheVolume) {
     giveTo(link, kAlice);
 
     auto engine = coordinator();
-    engine->scan();
-    // The list could not be repaired, so the library it injects stays too.
-    EXPECT_EQ(engine->remove(), (RemovalResult{link + "/environment.plist", host("/x")}));
+    // alice's link is not followed even to read: what lies behind it is not examined.
+    EXPECT_TRUE(engine->scan().empty());
+    EXPECT_EQ(engine->unexamined(),
+              (std::vector<PathProblem>{
+                  {link + "/environment.plist",
+                   link + " is a link that root did not make; it is not followed"}}));
+    EXPECT_EQ(engine->remove(), RemovalResult{});
     EXPECT_EQ(outside.read("environment.plist"), environmentPlist("/x"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside.path()), {}), 1);
 }

@@ -1,0 +1,297 @@
+#include "KuRemovalRun.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "Platform/DiagnosticLog.h"
+#include "Platform/FileManager.h"
+#include "Platform/Paths.h"
+#include "Platform/PropertyList.h"
+
+using Platform::DiagnosticLog;
+using Platform::FileError;
+using Action = RemovalStep::Action;
+using Outcome = RemovalStep::Outcome;
+using Role = RemovalStep::Role;
+
+namespace {
+
+constexpr const char* kLaunchServicesCaches[] = {
+    "com.apple.LaunchServices-034501.csstore",
+    "com.apple.LaunchServices-025501.csstore",
+};
+
+bool isLaunchServicesCache(const std::string& relativePath) {
+    for (const char* name : kLaunchServicesCaches) {
+        if (relativePath.find(name) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Lists are deleted after the files they name, so a failure leaves the list as evidence.
+bool isList(Role role) { return role == Role::kAgentList || role == Role::kServiceList; }
+
+// The place of a step in a removal: what launchd holds goes first, lists before the libraries
+// they inject are repaired, files before the lists that start them, the caches last.
+int phaseOf(const RemovalStep& step) {
+    switch (step.action) {
+        case Action::kUnsetenv:
+            return 0;
+        case Action::kUnload:
+            return 1;
+        case Action::kRepair:
+            return 2;
+        case Action::kDelete:
+            return isList(step.role) ? 4 : 3;
+        case Action::kSweep:
+            return 5;
+    }
+    return 3;
+}
+
+std::string stepKey(Action action, const std::string& path) {
+    return std::to_string(static_cast<int>(action)) + '\0' + path;
+}
+
+template <class Item>
+void appendMissing(std::vector<Item>& into, const std::vector<Item>& items) {
+    for (const auto& item : items) {
+        if (std::find(into.begin(), into.end(), item) == into.end()) into.push_back(item);
+    }
+}
+
+void joinClaims(RemovalStep::Execution& into, const RemovalStep::Execution& other) {
+    if (!other.namedByOwners) return;
+    if (!into.namedByOwners) into.namedByOwners.emplace();
+    appendMissing(*into.namedByOwners, *other.namedByOwners);
+}
+
+void fail(RemovalStep& step, std::string reason) {
+    step.outcome = Outcome::kFailed;
+    step.reason = std::move(reason);
+}
+
+// The outcome of a file operation: nothing went wrong, nothing was there, or why it failed.
+void settle(RemovalStep& step, const std::optional<FileError>& error) {
+    if (!error) {
+        step.outcome = Outcome::kDone;
+        step.reason.clear();
+    } else if (error->code == Platform::kFileNoSuchFile) {
+        step.outcome = Outcome::kAbsent;
+        step.reason.clear();
+    } else {
+        fail(step, error->reason());
+    }
+}
+
+}  // namespace
+
+KuRemovalRun::KuRemovalRun(const Platform::TargetVolume& volume,
+                           const Platform::LaunchctlRunner& launchctl)
+    : volume_(volume), launchctl_(launchctl) {}
+
+void KuRemovalRun::execute(RemovalPlan& plan, RemovalResult& failures) const {
+    // The outcome of each repair and deletion taken so far, for the steps that need them.
+    TakenSteps taken;
+    for (auto& step : plan) {
+        if (const std::string* kept = failedPrerequisite(step, taken)) {
+            fail(step, *kept);
+            if (isList(step.role)) {
+                DiagnosticLog::writeFormat("[RoZize] unload - %@", {step.path});
+            } else {
+                DiagnosticLog::writeFormat("[RoZize] remove error - %@", {step.path});
+                failures.push_back(step.path);
+            }
+        } else {
+            takeStep(step, failures);
+        }
+        taken.emplace(stepKey(step.action, step.path), &step);
+    }
+}
+
+const std::string* KuRemovalRun::failedPrerequisite(const RemovalStep& step,
+                                                    const TakenSteps& taken) {
+    for (const auto& prerequisite : step.execution.prerequisites) {
+        auto found = taken.find(stepKey(prerequisite.action, prerequisite.path));
+        if (found != taken.end() && !found->second->succeeded()) return &prerequisite.keptReason;
+    }
+    return nullptr;
+}
+
+void KuRemovalRun::takeStep(RemovalStep& step, RemovalResult& failures) const {
+    switch (step.action) {
+        case Action::kUnsetenv:
+        case Action::kUnload:
+            runLaunchctl(step);
+            return;
+        case Action::kRepair:
+            repair(step, failures);
+            return;
+        case Action::kDelete:
+            remove(step, failures);
+            return;
+        case Action::kSweep:
+            sweep(step);
+            return;
+    }
+}
+
+void KuRemovalRun::runLaunchctl(RemovalStep& step) const {
+    std::optional<std::string> failure = step.action == Action::kUnsetenv
+                                             ? launchctl_.unsetenv(step.path)
+                                             : launchctl_.unload(step.path);
+    if (failure) {
+        fail(step, std::move(*failure));
+    } else {
+        step.outcome = Outcome::kDone;
+        step.reason.clear();
+    }
+}
+
+void KuRemovalRun::repair(RemovalStep& step, RemovalResult& failures) const {
+    Platform::PlistLoad load = Platform::PropertyList::load(step.path, step.execution.confineTo);
+    std::optional<FileError> error;
+    if (load.status == Platform::PlistLoad::Status::kAbsent) {
+        error = FileError::fromErrno(ENOENT);
+    } else if (!load.list) {
+        error =
+            FileError::refused(load.reason.empty() ? "it can no longer be read as a property list"
+                                                   : std::move(load.reason));
+    } else if (!load.list->root().contains(step.key)) {
+        // Nothing left to repair: the key has gone since the scan.
+        error = FileError::fromErrno(ENOENT);
+    } else {
+        load.list->removeKey(step.key);
+        // Only the file just read is replaced: a list swapped in meanwhile is someone else's.
+        error = load.list->writeAtomically(step.path, step.execution.confineTo, load.identity);
+    }
+    settle(step, error);
+    if (step.outcome != Outcome::kFailed) return;
+    DiagnosticLog::writeFormat("[RoZize] fix Info.plist error - %@", {step.path});
+    failures.push_back(step.path);
+}
+
+void KuRemovalRun::remove(RemovalStep& step, RemovalResult& failures) const {
+    if (volume_.isOperatingSystemFile(step.path)) {
+        fail(step, kOperatingSystemFile);
+    } else {
+        settle(step, Platform::FileManager::removeItem(
+                         step.path, {step.execution.confineTo, step.execution.namedByOwners,
+                                     step.execution.mayRemoveFolder}));
+    }
+    if (isList(step.role)) {
+        // A list left behind never reaches the removal result: the next scan finds it again.
+        DiagnosticLog::writeFormat("[RoZize] unload - %@", {step.path});
+    } else if (step.outcome == Outcome::kFailed) {
+        DiagnosticLog::writeFormat("[RoZize] remove error - %@", {step.path});
+        failures.push_back(step.path);
+    }
+}
+
+void KuRemovalRun::sweep(RemovalStep& step) const {
+    const std::string& folder = step.path;
+    if (Platform::FileManager::presenceForScan(folder, volume_.root()).status ==
+        Platform::ScannedPresence::Status::kAbsent) {
+        settle(step, FileError::fromErrno(ENOENT));
+        return;
+    }
+    // On a mounted volume /var may be an absolute link that leads into the host's own /var.
+    char resolvedFolder[PATH_MAX];
+    char resolvedRoot[PATH_MAX];
+    if (!volume_.isRunningSystem() &&
+        !(::realpath(folder.c_str(), resolvedFolder) &&
+          ::realpath(volume_.root().c_str(), resolvedRoot) &&
+          Platform::Paths::isPathAtOrBelow(resolvedFolder, resolvedRoot))) {
+        fail(step, "it leads outside the target; not swept");
+        return;
+    }
+    // Only matching entries are kept from the walk; they are deleted afterwards in the order the
+    // walk met them, so an entry below a deleted folder is still tried (and logged).
+    std::vector<std::string> matches;
+    const bool walked =
+        Platform::FileManager::forEachSubpath(folder, [&matches](const std::string& relative) {
+            if (isLaunchServicesCache(relative)) matches.push_back(relative);
+        });
+    if (!walked) {
+        fail(step, std::strerror(errno));
+        return;
+    }
+    std::size_t failed = 0;
+    std::string firstReason;
+    for (const auto& relativePath : matches) {
+        std::string path = Platform::Paths::appendingPathComponent(folder, relativePath);
+        // Any user can swap a folder below /var/folders for a link while the sweep runs: each
+        // entry must still resolve inside the cache folder.
+        auto error = Platform::FileManager::removeItem(path, {folder, std::nullopt, true});
+        DiagnosticLog::writeFormat("[RoZize] remove cstore: %@", {path});
+        if (!error || error->code == Platform::kFileNoSuchFile) continue;
+        if (failed++ == 0) firstReason = error->reason();
+    }
+    if (failed == 0) {
+        step.outcome = Outcome::kDone;
+        step.reason.clear();
+        return;
+    }
+    fail(step, std::to_string(failed) + " of " + std::to_string(matches.size()) +
+                   " cache entries could not be removed: " + firstReason);
+}
+
+void KuRemovalRun::predictKeeps(std::span<RemovalStep> steps) {
+    TakenSteps planned;
+    for (auto& step : steps) {
+        if (step.reason.empty()) {
+            for (const auto& prerequisite : step.execution.prerequisites) {
+                auto found = planned.find(stepKey(prerequisite.action, prerequisite.path));
+                if (found == planned.end() || !found->second->withheld()) continue;
+                step.reason = prerequisite.keptReason;
+                break;
+            }
+        }
+        planned.emplace(stepKey(step.action, step.path), &step);
+    }
+}
+
+std::vector<PathProblem> KuRemovalRun::rightsProblems(const RemovalPlan& plan) {
+    std::vector<PathProblem> problems;
+    std::unordered_set<std::string> seen;
+    for (const auto& step : plan) {
+        if (step.withheld()) continue;
+        if (step.action != Action::kDelete && step.action != Action::kRepair) continue;
+        auto problem = Platform::FileManager::checkRemoval(
+            step.path, {step.execution.confineTo, std::nullopt, step.execution.mayRemoveFolder});
+        if (!problem || problem->code == Platform::kFileNoSuchFile) continue;
+        std::string reason = problem->reason();
+        if (seen.insert(step.path + '\0' + reason).second) {
+            problems.push_back({step.path, std::move(reason)});
+        }
+    }
+    return problems;
+}
+
+RemovalPlan KuRemovalRun::merge(std::span<const RemovalPlan> plans) {
+    RemovalPlan merged;
+    std::unordered_map<std::string, std::size_t> indexOf;
+    for (const auto& plan : plans) {
+        for (const auto& step : plan) {
+            auto [found, inserted] =
+                indexOf.emplace(stepKey(step.action, step.path) + '\0' + step.key, merged.size());
+            if (inserted) {
+                merged.push_back(step);
+                continue;
+            }
+            RemovalStep& kept = merged[found->second];
+            joinClaims(kept.execution, step.execution);
+            appendMissing(kept.execution.prerequisites, step.execution.prerequisites);
+            if (kept.reason.empty()) kept.reason = step.reason;
+        }
+    }
+    std::stable_sort(merged.begin(), merged.end(), [](const RemovalStep& a, const RemovalStep& b) {
+        return phaseOf(a) < phaseOf(b);
+    });
+    predictKeeps(merged);
+    return merged;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "KuRemovalStep.h"
+#include "Platform/LaunchctlRunner.h"
+#include "Platform/TargetVolume.h"
+
+// The paths on which a removal failed, in the order it met them.
+using RemovalResult = std::vector<std::string>;
+// Everything a removal would do, in the order it would do it.
+using RemovalPlan = std::vector<RemovalStep>;
+
+// Carries out a removal plan: each step in turn, its outcome taken from the call it made. The
+// plan a dry run shows is the plan that runs, so the two can never drift apart.
+class KuRemovalRun {
+  public:
+    KuRemovalRun(const Platform::TargetVolume& volume, const Platform::LaunchctlRunner& launchctl);
+
+    // Takes every step of the plan in order and fills in its outcome. Paths whose repair failed,
+    // and programs, libraries or files that could not be deleted, are added to failures.
+    void execute(RemovalPlan& plan, RemovalResult& failures) const;
+
+    // Several plans of one run (one per home folder of a volume) as one: a step that two plans
+    // share is taken once, with the claims and prerequisites of both; the steps are ordered by
+    // kind (unsetenv, unload, repair, delete of files, delete of lists, sweep), keeping the order
+    // of the plans within each kind, so every prerequisite runs before what depends on it.
+    static RemovalPlan merge(std::span<const RemovalPlan> plans);
+
+    // Gives each step that needs a step the plan already withholds the reason it will be kept.
+    static void predictKeeps(std::span<RemovalStep> steps);
+    // Each deletion or repair of the plan that this process lacks the rights to carry out (its
+    // folder not writable, the entry or its folder immutable or append-only, a read-only volume).
+    static std::vector<PathProblem> rightsProblems(const RemovalPlan& plan);
+
+    static constexpr const char* kOperatingSystemFile =
+        "a file of the operating system is never deleted";
+
+  private:
+    using TakenSteps = std::unordered_map<std::string, const RemovalStep*>;
+
+    void takeStep(RemovalStep& step, RemovalResult& failures) const;
+    void runLaunchctl(RemovalStep& step) const;
+    void repair(RemovalStep& step, RemovalResult& failures) const;
+    void remove(RemovalStep& step, RemovalResult& failures) const;
+    void sweep(RemovalStep& step) const;
+    // The reason a step is kept because a step it needs failed, or nothing.
+    static const std::string* failedPrerequisite(const RemovalStep& step, const TakenSteps& taken);
+
+    const Platform::TargetVolume& volume_;
+    const Platform::LaunchctlRunner& launchctl_;
+};
