@@ -124,7 +124,9 @@ TEST_F(FeedBackTest, UpdateCheckShowsEachOutcomeAndANewerVersionOpensTheProductP
     };
     // The local version is 1.2 (set by the test's main).
     for (const auto& step :
-         {Step{{{"mode", "document"}, {"version", "1.2.1"}}, 1}, Step{{{"mode", "not-found"}}, 1},
+         {Step{{{"mode", "document"}, {"version", "1.2.1"}}, 1},
+          // A reply without a readable version shows the failure, never "latest".
+          Step{{{"mode", "not-found"}}, 2}, Step{{{"mode", "document"}, {"version", "soon"}}, 2},
           Step{{{"mode", "cut"}}, 2}, Step{{{"mode", "document"}, {"version", "1.10"}}, 3}}) {
         SCOPED_TRACE(step.reply.dump());
         maker.setVersionReply(step.reply);
