@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&translator);
     }
 
-    KuInstanceGuard guard(KuInstanceGuard::nameForThisUser());
+    KuInstanceGuard guard(KuInstanceGuard::socketForThisUser());
     if (guard.handOverToRunningInstance()) return 0;
 
     KuAppDelegate delegate;
