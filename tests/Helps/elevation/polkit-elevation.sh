@@ -145,19 +145,21 @@ app_pid=""
 # subject). The action pins the first argument: with "-root" first, pkexec picks our granted
 # action and the app refuses what follows; with anything else first the action is not ours but
 # polkit's default one, which wants an administrator (no agent here), so nothing runs.
+said=$(mktemp)
 pkexec_as_user() {
     setpriv --reuid="$user" --regid="$user" --init-groups \
         env -i DISPLAY="$DISPLAY" PATH=/usr/bin:/bin \
-        bash -c 'pkexec "$@"; status=$?; exit $status' pkexec "$app" "$@" >/dev/null 2>"$log"
+        bash -c 'pkexec "$@"; status=$?; exit $status' pkexec "$app" "$@" >/dev/null 2>"$said"
 }
 pkexec_as_user -root -platform marked
 status=$?
-[[ $status -eq 2 ]] && grep -q "^Refused to start with administrator rights" "$log" ||
-    fail "pkexec $app -root -platform marked: status $status: $(cat "$log")"
+[[ $status -eq 2 ]] && grep -q "^Refused to start with administrator rights" "$said" ||
+    fail "pkexec $app -root -platform marked: status $status: $(cat "$said")"
 pkexec_as_user -platform marked -root
 status=$?
-[[ $status -eq 127 ]] && ! grep -q "Refused to start" "$log" ||
-    fail "pkexec took our action for another first argument: status $status: $(cat "$log")"
+[[ $status -eq 127 ]] && ! grep -q "Refused to start" "$said" ||
+    fail "pkexec took our action for another first argument: status $status: $(cat "$said")"
+rm -f "$said"
 
 # Refused.
 rule_answers NO
