@@ -14,8 +14,10 @@ namespace {
 class FeedBackTest : public AppFixture {
   protected:
     FeedBackTest()
-        : manager(
-              {.serviceBase = maker.base(), .systemInfo = {}, .timeout = std::chrono::seconds(5)}) {
+        : manager({.serviceBase = maker.base(),
+                   .systemInfo = {},
+                   .timeout = std::chrono::seconds(5),
+                   .allowPlainHttpFeedback = true}) {
         settings.feedBackManager = &manager;
     }
 
@@ -105,7 +107,8 @@ TEST_F(FeedBackTest, BlankAddressIsSentAsTypedAndEmptyFieldsAreLeftOut) {
 TEST_F(FeedBackTest, FailedPostEndsTheAppAllTheSame) {
     KuFeedBackManager unreachable({.serviceBase = "http://127.0.0.1:1",
                                    .systemInfo = {},
-                                   .timeout = std::chrono::seconds(5)});
+                                   .timeout = std::chrono::seconds(5),
+                                   .allowPlainHttpFeedback = true});
     settings.feedBackManager = &unreachable;
     openFeedBack("", "a message alone");
     Platform::LogCapture log;
