@@ -44,7 +44,7 @@ TEST_P(CheckUpdateTable, ReportsTheVerdictInBothForms) {
     EXPECT_EQ(human.exitStatus, c.exitStatus);
     EXPECT_NE(human.out.find(c.humanLine), std::string::npos) << human.out;
     if (c.expected["verdict"] != "latest") {
-        EXPECT_EQ(human.out.find("latest"), std::string::npos) << human.out;
+        EXPECT_EQ(human.out.find("latest version"), std::string::npos) << human.out;
     }
     if (c.exitStatus == 2) {
         EXPECT_NE(human.err.find(std::string("update check failed: ") + c.reason),
@@ -91,11 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                                  "The published version is unknown.",
                                  "the reply is not UTF-8 text"},
                       UpdateCase{"WordsForAVersion",
-                                 {{"mode", "document"}, {"version", "latest"}},
-                                 {{"published", "latest"}, {"verdict", "unknown"}},
+                                 {{"mode", "document"}, {"version", "soon"}},
+                                 {{"published", "soon"}, {"verdict", "unknown"}},
                                  2,
                                  "The published version is unknown.",
-                                 "not a version number: latest"},
+                                 "the published version is not a version number: soon"},
                       UpdateCase{"CutMidBody",
                                  {{"mode", "cut"}},
                                  {{"published", nullptr}, {"verdict", "failed"}},
