@@ -1,8 +1,9 @@
 // Builds the multipart form of a feedback from arbitrary field values and reads it back with a
 // parser of its own, written from the format alone (RFC 7578): every part must come back, in
 // the map's order, with its name and its exact bytes, and the request must announce the body's
-// true length. The boundary is fixed and content is never searched for it, so inputs whose
-// values contain it are skipped, as are names that are not plain words.
+// true length and its boundary. The boundaries offered first are ones the input may well hold
+// (a fixed word, then short numbered ones), so the check that a boundary no part holds is chosen
+// is put to work; names that are not plain words are skipped.
 
 #include <QByteArray>
 #include <QString>
@@ -11,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +25,15 @@ namespace {
 
 using Part = std::pair<std::string, std::string>;  // name, content
 
-const std::string kBoundary = KuPostWebService::kBoundary;
+// The boundaries offered in turn: a fixed word, then "b0", "b1", ... which an input cannot all
+// hold.
+KuPostWebService::BoundarySource likelyBoundaries() {
+    auto drawn = std::make_shared<int>(-1);
+    return [drawn] {
+        const int index = (*drawn)++;
+        return index < 0 ? std::string("_insert_some_boundary_here_") : "b" + std::to_string(index);
+    };
+}
 
 // The name in a Content-Disposition header line: form-data; name="..."
 std::optional<std::string> dispositionName(std::string_view headers) {
@@ -37,12 +47,13 @@ std::optional<std::string> dispositionName(std::string_view headers) {
 
 // The parts of a body: "--B\r\n" part "\r\n--B\r\n" part ... "\r\n--B--\r\n", each part being
 // headers, an empty line and the content.
-std::optional<std::vector<Part>> parseMultipart(std::string_view body) {
-    const std::string first = "--" + kBoundary + "\r\n";
-    const std::string between = "\r\n--" + kBoundary + "\r\n";
-    const std::string last = "\r\n--" + kBoundary + "--\r\n";
+std::optional<std::vector<Part>> parseMultipart(std::string_view body,
+                                                const std::string& boundary) {
+    const std::string first = "--" + boundary + "\r\n";
+    const std::string between = "\r\n--" + boundary + "\r\n";
+    const std::string last = "\r\n--" + boundary + "--\r\n";
     std::vector<Part> parts;
-    if (body == "--" + kBoundary + "--\r\n") return parts;
+    if (body == "--" + boundary + "--\r\n") return parts;
     if (!body.starts_with(first) || !body.ends_with(last)) return std::nullopt;
     body = body.substr(first.size(), body.size() - first.size() - last.size());
     for (;;) {
@@ -75,7 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // Fields are "name=value" separated by zero bytes; a value that begins with "#" is sent as
     // bytes (QByteArray), any other as text.
     std::string_view input(reinterpret_cast<const char*>(data), size);
-    if (input.find(kBoundary) != std::string_view::npos) return 0;
     QVariantMap fields;
     while (!input.empty()) {
         const std::size_t zero = input.find('\0');
@@ -92,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         }
     }
 
-    const std::string body = KuPostWebService::generateFormData(fields);
+    const KuFormData form = KuPostWebService::generateFormData(fields, likelyBoundaries());
     std::vector<Part> expected;
     for (auto field = fields.cbegin(); field != fields.cend(); ++field) {
         const QVariant& value = field.value();
@@ -101,21 +111,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                                         : value.toString().toStdString();
         expected.emplace_back(field.key().toStdString(), content);
     }
-    // A text that turned into the boundary (invalid bytes replaced, say) cannot be told apart.
     for (const auto& [name, content] : expected) {
-        if (content.find(kBoundary) != std::string::npos) return 0;
+        if (content.find(form.boundary) != std::string::npos) __builtin_trap();
     }
-    if (parseMultipart(body) != expected) __builtin_trap();
+    if (parseMultipart(form.body, form.boundary) != expected) __builtin_trap();
 
+    // A request carries a boundary of its own, announced with the body's true length.
     auto service = KuPostWebService::create();
     service->setUrl(QUrl(QStringLiteral("http://127.0.0.1/form")));
     service->setPostDic(fields);
     const auto request = service->setUpRequest();
-    if (!request || request->body != body) __builtin_trap();
+    if (!request) __builtin_trap();
+    std::optional<std::string> boundary;
     bool announced = false;
+    constexpr std::string_view kType = "multipart/form-data; boundary=";
     for (const auto& [header, value] : request->headers) {
-        if (header == "Content-Length") announced = value == std::to_string(body.size());
+        if (header == "Content-Length") announced = value == std::to_string(request->body.size());
+        if (header == "Content-Type" && value.starts_with(kType))
+            boundary = value.substr(kType.size());
     }
-    if (!announced) __builtin_trap();
+    if (!announced || !boundary || parseMultipart(request->body, *boundary) != expected) {
+        __builtin_trap();
+    }
     return 0;
 }

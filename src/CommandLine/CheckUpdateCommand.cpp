@@ -18,9 +18,12 @@ namespace {
 constexpr const char* kHelp =
     "Usage: dezizavure check-update [--service URL] [--json]\n"
     "Compares this program's version with the one the maker's web service publishes.\n"
-    "Exit status: 0 when the check got an answer (newer or latest), 2 when it failed.\n";
+    "Exit status: 0 when the check got a version (newer or latest), 2 when it failed or the\n"
+    "reply held no version it could read (unknown).\n";
 
-const char* verdictName(KuVersionStatus status) {
+// "failed": no reply at all; "unknown": a reply (an error page, a broken document) that held no
+// version to compare.
+const char* verdictName(KuVersionStatus status, bool replied) {
     switch (status) {
         case KuVersionStatus::Newer:
             return "newer";
@@ -29,7 +32,13 @@ const char* verdictName(KuVersionStatus status) {
         case KuVersionStatus::Failed:
             break;
     }
-    return "failed";
+    return replied ? "unknown" : "failed";
+}
+
+std::string unreadableReply(const std::optional<KuFeedBackReply>& reply) {
+    if (!reply) return "the reply is not UTF-8 text";
+    if (!reply->version) return "the reply names no published version";
+    return "the published version is not a version number: " + *reply->version;
 }
 
 // The endpoints' paths are appended to the base, so anything after a path would swallow them
@@ -103,8 +112,12 @@ CheckUpdateCommand::Outcome CheckUpdateCommand::check(const std::string& service
                    const std::optional<KuWebServiceError>& error, bool finished) {
             if (reply) outcome.published = reply->version;
             if (error) outcome.failure = describe(*error);
+            outcome.replied = finished;
             outcome.status =
                 versionCheckStatus(finished, Platform::kShortVersion, outcome.published);
+            if (finished && outcome.status == KuVersionStatus::Failed) {
+                outcome.failure = unreadableReply(reply);
+            }
             QCoreApplication::quit();
         });
     QCoreApplication::exec();
@@ -125,7 +138,8 @@ void CheckUpdateCommand::writeHuman(std::ostream& out, const Outcome& outcome) {
             out << "This is the latest version.\n";
             break;
         case KuVersionStatus::Failed:
-            out << "The update check failed.\n";
+            out << (outcome.replied ? "The published version is unknown.\n"
+                                    : "The update check failed.\n");
             break;
     }
 }
@@ -138,7 +152,7 @@ void CheckUpdateCommand::writeJson(std::ostream& out, const Outcome& outcome,
     document["published"] = outcome.published
                                 ? JsonEnvelope::Json(JsonEnvelope::text(*outcome.published))
                                 : JsonEnvelope::Json(nullptr);
-    document["verdict"] = verdictName(outcome.status);
+    document["verdict"] = verdictName(outcome.status, outcome.replied);
     if (outcome.failure) document["error"] = JsonEnvelope::text(*outcome.failure);
     out << JsonEnvelope::finish(document);
 }

@@ -22,6 +22,7 @@ class CheckUpdateCommand : public StandardCommand {
   private:
     struct Outcome {
         KuVersionStatus status = KuVersionStatus::Failed;
+        bool replied = false;  // a reply came, whether or not it held a version
         std::optional<std::string> published;
         std::optional<std::string> failure;  // why the check failed
     };

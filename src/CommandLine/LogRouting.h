@@ -17,9 +17,10 @@ namespace CommandLine {
 class LogRouting {
   public:
     // Opens FILE for appending, creating it readable by its owner alone: the log names the
-    // infected files of the machine. A symbolic link, a file with other names (hard links) or
-    // anything but a regular file is refused, so a root run cannot be made to append to a file
-    // someone else chose.
+    // infected files of the machine. A symbolic link, a file with other names (hard links), a
+    // file of another user or anything but a regular file is refused without being opened for
+    // writing (a named pipe cannot hold the run up, a device is never set off), so a root run
+    // cannot be made to append to a file someone else chose.
     static std::variant<Platform::FileDescriptor, std::string> openLogFile(const std::string& path);
 
     LogRouting(std::ostream& standardError, bool showOnStandardError,

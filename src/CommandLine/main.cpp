@@ -5,9 +5,11 @@
 
 #include "CommandLine/CommandLineTool.h"
 #include "CommandLine/ExitStatus.h"
+#include "CommandLine/StandardOutput.h"
 
-int main(int argc, char** argv) {
-    const CommandLine::Console console{std::cout, std::cerr};
+namespace {
+
+int runTool(const CommandLine::Console& console, int argc, char** argv) {
     try {
         std::vector<std::string> arguments(argv + 1, argv + argc);
         return CommandLine::CommandLineTool(console).run(arguments);
@@ -15,4 +17,16 @@ int main(int argc, char** argv) {
         // Last line of defence (out of memory and the like): still a runtime error, never a crash.
         return console.error(failure.what());
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const CommandLine::Console console{std::cout, std::cerr};
+    const int status = runTool(console, argc, argv);
+    if (auto problem = CommandLine::closeStandardOutput()) {
+        // Standard output is what failed, so the message goes to standard error alone.
+        return console.withModes(false, false).error("write error: " + *problem);
+    }
+    return status;
 }

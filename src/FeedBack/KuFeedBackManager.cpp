@@ -90,7 +90,8 @@ QVariantMap KuFeedBackManager::feedBackForm(const KuFeedBackInfo& info) const {
 
 void KuFeedBackManager::feedBackWithInfo(const KuFeedBackInfo& info,
                                          CompletionHandler handler) const {
-    auto service = KuPostWebService::create({settings_.timeout});
+    auto service = KuPostWebService::create(
+        {.timeout = settings_.timeout, .httpsOnly = !settings_.allowPlainHttpFeedback});
     service->setPostDic(feedBackForm(info));
     service->setUrl(endpoint(kFeedBackPath));
     // The running exchange keeps the service alive until the handler has run.
@@ -98,7 +99,8 @@ void KuFeedBackManager::feedBackWithInfo(const KuFeedBackInfo& info,
 }
 
 void KuFeedBackManager::versionCheckWithCompletionHandler(CompletionHandler handler) const {
-    auto service = KuWebService::create({settings_.timeout});
+    // The version is no secret: a service that speaks plain http may publish it.
+    auto service = KuWebService::create({.timeout = settings_.timeout, .httpsOnly = false});
     service->setUrl(endpoint(kVersionPath));
     service->startWithHandler(replyBlock(std::move(handler)));
 }

@@ -21,10 +21,14 @@ class KuFeedBackManager {
   public:
     struct Settings {
         // Where both endpoints live: scheme, host and optionally a port, without a path.
-        std::string serviceBase = "http://www.tolvane.com";
+        std::string serviceBase = "https://www.tolvane.com";
         // Where the machine facts of a feedback are read.
         KuSystemInfo::Settings systemInfo;
         std::chrono::milliseconds timeout{15000};
+        // A feedback carries an e-mail address, the machine's serial number and the infected
+        // paths, so it is posted over https alone: an http base fails it (code 102). Only a
+        // stand-in service on this machine, which speaks plain http, has a use for this.
+        bool allowPlainHttpFeedback = false;
     };
 
     using CompletionHandler =

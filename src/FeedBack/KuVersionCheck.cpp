@@ -55,9 +55,24 @@ bool isPublishedVersionNewer(std::optional<std::string_view> local,
     return false;
 }
 
+bool isReadableVersion(std::optional<std::string_view> published) {
+    if (!published) return false;
+    std::string_view text = *published;
+    while (!text.empty() && isLeadingSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isLeadingSpace(text.back())) text.remove_suffix(1);
+    if (text.empty()) return false;
+    for (std::string_view component : componentsOf(text)) {
+        if (component.empty()) return false;
+        for (char c : component) {
+            if (c < '0' || c > '9') return false;
+        }
+    }
+    return true;
+}
+
 KuVersionStatus versionCheckStatus(bool finished, std::optional<std::string_view> local,
                                    std::optional<std::string_view> published) {
-    if (!finished) return KuVersionStatus::Failed;
+    if (!finished || !isReadableVersion(published)) return KuVersionStatus::Failed;
     return isPublishedVersionNewer(local, published) ? KuVersionStatus::Newer
                                                      : KuVersionStatus::Latest;
 }

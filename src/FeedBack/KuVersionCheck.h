@@ -5,8 +5,8 @@
 
 // The outcome of an update check, numbered as the update button keeps it.
 enum class KuVersionStatus {
-    Latest = 1,  // the published version is not newer (or cannot be compared)
-    Failed = 2,  // the check did not get a reply
+    Latest = 1,  // the published version is not newer
+    Failed = 2,  // the check got no reply, or a reply without a version it can read
     Newer = 3,   // the published version is newer
 };
 
@@ -18,7 +18,11 @@ enum class KuVersionStatus {
 bool isPublishedVersionNewer(std::optional<std::string_view> local,
                              std::optional<std::string_view> published);
 
-// The status of a finished or failed check: a reply without a published version counts as a
-// successful check whose version is not newer.
+// Whether a published text is a version at all: decimal numbers separated by dots, with
+// nothing but white space around them. An error page or a broken document has none, and must
+// never pass for "nothing newer".
+bool isReadableVersion(std::optional<std::string_view> published);
+
+// The status of a finished or failed check: Failed unless the reply held a readable version.
 KuVersionStatus versionCheckStatus(bool finished, std::optional<std::string_view> local,
                                    std::optional<std::string_view> published);

@@ -26,6 +26,9 @@ struct HttpRequest {
     // The largest reply body accepted. A longer one (announced or arriving) fails the exchange
     // with kHttpReplyTooLargeCode as soon as it is seen, so memory stays bounded.
     std::size_t maxReplyBytes = kDefaultMaxReplyBytes;
+    // Private data goes over https alone: then an http address fails the exchange before anything
+    // is sent, and so does a redirection to one (which would resend the body in the clear).
+    bool httpsOnly = false;
 };
 
 struct HttpResponse {

@@ -14,8 +14,10 @@ namespace {
 class FeedBackTest : public AppFixture {
   protected:
     FeedBackTest()
-        : manager(
-              {.serviceBase = maker.base(), .systemInfo = {}, .timeout = std::chrono::seconds(5)}) {
+        : manager({.serviceBase = maker.base(),
+                   .systemInfo = {},
+                   .timeout = std::chrono::seconds(5),
+                   .allowPlainHttpFeedback = true}) {
         settings.feedBackManager = &manager;
     }
 
@@ -105,7 +107,8 @@ TEST_F(FeedBackTest, BlankAddressIsSentAsTypedAndEmptyFieldsAreLeftOut) {
 TEST_F(FeedBackTest, FailedPostEndsTheAppAllTheSame) {
     KuFeedBackManager unreachable({.serviceBase = "http://127.0.0.1:1",
                                    .systemInfo = {},
-                                   .timeout = std::chrono::seconds(5)});
+                                   .timeout = std::chrono::seconds(5),
+                                   .allowPlainHttpFeedback = true});
     settings.feedBackManager = &unreachable;
     openFeedBack("", "a message alone");
     Platform::LogCapture log;
@@ -124,7 +127,9 @@ TEST_F(FeedBackTest, UpdateCheckShowsEachOutcomeAndANewerVersionOpensTheProductP
     };
     // The local version is 1.2 (set by the test's main).
     for (const auto& step :
-         {Step{{{"mode", "document"}, {"version", "1.2.1"}}, 1}, Step{{{"mode", "not-found"}}, 1},
+         {Step{{{"mode", "document"}, {"version", "1.2.1"}}, 1},
+          // A reply without a readable version shows the failure, never "latest".
+          Step{{{"mode", "not-found"}}, 2}, Step{{{"mode", "document"}, {"version", "soon"}}, 2},
           Step{{{"mode", "cut"}}, 2}, Step{{{"mode", "document"}, {"version", "1.10"}}, 3}}) {
         SCOPED_TRACE(step.reply.dump());
         maker.setVersionReply(step.reply);

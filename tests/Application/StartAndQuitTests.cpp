@@ -2,6 +2,15 @@
 #include <QShortcut>
 #include <QTranslator>
 
+#include <functional>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "AppFixture.h"
 #include "KuInstanceGuard.h"
 
@@ -152,6 +161,113 @@ TEST(KuInstanceGuardTest, SocketLeftByACrashedInstanceDoesNotBlockTheNextStart) 
     EXPECT_FALSE(next.handOverToRunningInstance());
     KuInstanceGuard after(QString::fromStdString(leftover));
     EXPECT_TRUE(after.handOverToRunningInstance());
+}
+
+// The folder the instances meet in belongs to their user alone: the user's runtime folder when
+// it is a real folder of theirs that nobody else may write to, else a 0700 folder of their own
+// in the shared folder, never one that someone else made or linked there.
+TEST(KuInstanceGuardTest, InstancesMeetOnlyInAFolderTheirUserAloneOwns) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving folders to other users needs root";
+    const uid_t user = ::geteuid();
+    constexpr uid_t kOther = 4343;
+    const std::string runtime = "run/" + std::to_string(user);
+    const std::string own = "tmp/dezizavure-" + std::to_string(user);
+    auto folder = [](const TestSupport::TempTree& tree, const std::string& path, uid_t owner,
+                     mode_t mode) {
+        const std::string made = tree.mkdir(path);
+        ASSERT_EQ(::chown(made.c_str(), owner, owner), 0);
+        ASSERT_EQ(::chmod(made.c_str(), mode), 0);
+    };
+    auto linkTo = [&](const TestSupport::TempTree& tree, const std::string& path) {
+        folder(tree, "elsewhere", user, 0700);
+        std::filesystem::create_directory_symlink(tree / "elsewhere", tree / path);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const TestSupport::TempTree&)> arrange;
+        std::string chosen;  // relative to the tree; "" for none
+    };
+    const std::vector<Case> cases = {
+        {"runtime folder", [&](auto& t) { folder(t, runtime, user, 0700); }, runtime},
+        {"runtime folder others may read", [&](auto& t) { folder(t, runtime, user, 0755); },
+         runtime},
+        {"no runtime folder", [](auto&) {}, own},
+        {"runtime folder others may write", [&](auto& t) { folder(t, runtime, user, 0777); }, own},
+        {"runtime folder of another user", [&](auto& t) { folder(t, runtime, kOther, 0700); }, own},
+        {"runtime folder is a link", [&](auto& t) { linkTo(t, runtime); }, own},
+        {"own folder made earlier", [&](auto& t) { folder(t, own, user, 0700); }, own},
+        {"own folder taken by another user", [&](auto& t) { folder(t, own, kOther, 0700); }, ""},
+        {"own folder open to others", [&](auto& t) { folder(t, own, user, 0750); }, ""},
+        {"own folder is a link to one of ours", [&](auto& t) { linkTo(t, own); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::TempTree tree;
+        tree.mkdir("run");
+        tree.mkdir("tmp");
+        c.arrange(tree);
+        KuInstanceGuard::Settings settings{tree / "run", tree / "tmp"};
+        auto chosen = KuInstanceGuard::privateFolder(settings, user);
+        EXPECT_EQ(chosen.value_or(""), c.chosen.empty() ? "" : tree / c.chosen);
+        if (chosen && c.chosen == own) {
+            struct stat info {};
+            ASSERT_EQ(::lstat(chosen->c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0700u);
+        }
+    }
+}
+
+// A listener of another user at the meeting place is never handed the reopen: the start goes on
+// as the first instance and takes the place over.
+TEST(KuInstanceGuardTest, ASocketOfAnotherUserIsNeverTalkedTo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "running a listener as another user needs root";
+    TestSupport::TempTree tree;
+    ::chmod(tree.path().c_str(), 0755);
+    const std::string folder = tree.mkdir("shared");
+    ::chmod(folder.c_str(), 0777);
+    const std::string path = folder + "/instance.socket";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t listener = ::fork();
+    ASSERT_GE(listener, 0);
+    if (listener == 0) {
+        // nobody listens and counts what it is sent in two seconds.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(125);
+        const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        if (::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(server, 4) != 0) {
+            ::_exit(125);
+        }
+        [[maybe_unused]] ssize_t said = ::write(ready[1], "x", 1);
+        pollfd waiting{server, POLLIN, 0};
+        if (::poll(&waiting, 1, 2000) != 1) ::_exit(0);
+        const int client = ::accept(server, nullptr, nullptr);
+        pollfd reading{client, POLLIN, 0};
+        char bytes[16];
+        const bool heard =
+            ::poll(&reading, 1, 2000) == 1 && ::read(client, bytes, sizeof bytes) > 0;
+        ::_exit(heard ? 1 : 0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the listener did not start";
+    ::close(ready[0]);
+
+    KuInstanceGuard start(QString::fromStdString(path));
+    EXPECT_FALSE(start.handOverToRunningInstance());
+    int status = 0;
+    ASSERT_EQ(::waitpid(listener, &status, 0), listener);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the reopen reached nobody";
+
+    // The place is ours now: the next start of our own meets this one.
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, ::geteuid());
+    KuInstanceGuard next(QString::fromStdString(path));
+    EXPECT_TRUE(next.handOverToRunningInstance());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ struct UpdateCase {
     nlohmann::json expected;  // the JSON document
     int exitStatus;
     const char* humanLine;
+    const char* reason = "";  // part of the error a failed check gives, in both forms
 };
 
 class CheckUpdateTable : public ::testing::TestWithParam<UpdateCase> {};
@@ -37,10 +38,19 @@ TEST_P(CheckUpdateTable, ReportsTheVerdictInBothForms) {
     EXPECT_EQ(verdictMembers, expected);
     // A failed check says why in the document, too.
     EXPECT_EQ(document.contains("error"), c.exitStatus == 2) << json.out;
+    EXPECT_NE(document.value("error", "").find(c.reason), std::string::npos) << json.out;
 
     ToolRun human = runTool({"check-update", "--service", maker.base()});
     EXPECT_EQ(human.exitStatus, c.exitStatus);
     EXPECT_NE(human.out.find(c.humanLine), std::string::npos) << human.out;
+    if (c.expected["verdict"] != "latest") {
+        EXPECT_EQ(human.out.find("latest version"), std::string::npos) << human.out;
+    }
+    if (c.exitStatus == 2) {
+        EXPECT_NE(human.err.find(std::string("update check failed: ") + c.reason),
+                  std::string::npos)
+            << human.err;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -60,12 +70,32 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{"published", "0.9.9"}, {"verdict", "latest"}},
                                  0,
                                  "This is the latest version."},
-                      // A 404 page is a delivered reply without a version: nothing newer to offer.
+                      // A reply without a version to compare tells nothing about the version:
+                      // never "latest".
                       UpdateCase{"NotFoundPage",
                                  {{"mode", "not-found"}},
-                                 {{"published", nullptr}, {"verdict", "latest"}},
-                                 0,
-                                 "This is the latest version."},
+                                 {{"published", nullptr}, {"verdict", "unknown"}},
+                                 2,
+                                 "The published version is unknown.",
+                                 "the reply names no published version"},
+                      UpdateCase{"Garbage",
+                                 {{"mode", "raw"}, {"body", "\x01\x02 no document here"}},
+                                 {{"published", nullptr}, {"verdict", "unknown"}},
+                                 2,
+                                 "The published version is unknown.",
+                                 "the reply names no published version"},
+                      UpdateCase{"NotUtf8",
+                                 {{"mode", "not-utf8"}},
+                                 {{"published", nullptr}, {"verdict", "unknown"}},
+                                 2,
+                                 "The published version is unknown.",
+                                 "the reply is not UTF-8 text"},
+                      UpdateCase{"WordsForAVersion",
+                                 {{"mode", "document"}, {"version", "soon"}},
+                                 {{"published", "soon"}, {"verdict", "unknown"}},
+                                 2,
+                                 "The published version is unknown.",
+                                 "the published version is not a version number: soon"},
                       UpdateCase{"CutMidBody",
                                  {{"mode", "cut"}},
                                  {{"published", nullptr}, {"verdict", "failed"}},
@@ -102,11 +132,13 @@ TEST(CheckUpdateCommandTest, APublishedVersionCannotDriveTheTerminal) {
          {"body",
           "<root><version>2.0.0\u009b2J\n\nA newer version is available.</version></root>"}});
     ToolRun human = runTool({"check-update", "--service", maker.base()});
-    EXPECT_EQ(human.exitStatus, 0) << human.err;
+    EXPECT_EQ(human.exitStatus, 2) << human.err;
     EXPECT_NE(human.out.find("Published version: 2.0.0\\u009b2J\\x0a\\x0aA newer version is "
-                             "available.\nThis is the latest version.\n"),
+                             "available.\nThe published version is unknown.\n"),
               std::string::npos)
         << human.out;
+    EXPECT_EQ(human.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(human.err.find("\xc2\x9b"), std::string::npos) << human.err;
 }
 
 TEST(CheckUpdateCommandTest, OnlyAPlainHttpOrHttpsBaseIsAService) {

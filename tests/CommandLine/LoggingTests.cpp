@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -100,6 +102,10 @@ TEST_F(LoggingTest, ALogFileThatIsALinkOrNoFileIsRefusedBeforeAnythingRuns) {
     const std::string victim = logs.write("victim", "untouched\n");
     std::filesystem::create_symlink(victim, logs / "link.log");
     std::filesystem::create_hard_link(victim, logs / "hard.log");
+    // A pipe nobody reads: opening it for writing would wait for a reader for ever.
+    ASSERT_EQ(::mkfifo((logs / "pipe.log").c_str(), 0600), 0);
+    const std::string theirs = logs.write("theirs.log", "someone else's\n");
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
     struct Case {
         std::string path;
         std::string message;
@@ -107,16 +113,24 @@ TEST_F(LoggingTest, ALogFileThatIsALinkOrNoFileIsRefusedBeforeAnythingRuns) {
     const std::vector<Case> cases = {
         {logs / "link.log", "log file " + (logs / "link.log") + " is a symbolic link"},
         {logs / "hard.log", "log file " + (logs / "hard.log") + " has other names (hard links)"},
-        {logs.path(), "cannot open log file " + logs.path().string() + ": Is a directory"},
+        {logs.path(), "log file " + logs.path().string() + " is not a regular file (a folder)"},
+        {logs / "pipe.log",
+         "log file " + (logs / "pipe.log") + " is not a regular file (a named pipe)"},
+        {"/dev/null", "log file /dev/null is not a regular file (a device)"},
+        {theirs, "log file " + theirs + " belongs to another user (uid 65534)"},
         {logs / "missing/runs.log",
          "cannot open log file " + (logs / "missing/runs.log") + ": No such file or directory"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto started = std::chrono::steady_clock::now();
         ToolRun run = runTool(scanAlice({"--log", c.path, "--json"}));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
         EXPECT_EQ(run.exitStatus, 2);
         EXPECT_EQ(run.err, "dezizavure: " + c.message + "\n");
         nlohmann::json document = parseDocument(run.out);
         EXPECT_EQ(document["error"], c.message);
     }
     EXPECT_EQ(TestSupport::readFile(victim), "untouched\n");
+    EXPECT_EQ(TestSupport::readFile(theirs), "someone else's\n");
 }

@@ -188,3 +188,23 @@ TEST(UsageTest, AnErrorOfAJsonRunIsStillOneDocument) {
     EXPECT_EQ(operand.exitStatus, 2);
     EXPECT_EQ(operand.out, "");
 }
+
+// A report that cannot be written is a failed run, whatever it would have said, and the reason is
+// told on standard error.
+TEST(UsageTest, AReportThatCannotBeWrittenFailsTheRun) {
+    FixtureVolume volume;
+    volume.addOlyxA("alice");
+    const std::vector<std::string> scan = {"scan", "--root", volume.root(), "--home",
+                                           volume.home("alice")};
+    std::vector<std::string> json = scan;
+    json.push_back("--json");
+    for (const auto& arguments : {scan, json, std::vector<std::string>{"--version"},
+                                  std::vector<std::string>{"scan", "--help"}}) {
+        SCOPED_TRACE(arguments.back());
+        std::vector<std::string> shell = {"-c", "exec \"$0\" \"$@\" >/dev/full", DEZI_TOOL_PATH};
+        shell.insert(shell.end(), arguments.begin(), arguments.end());
+        ToolRun run = runProgram("/bin/sh", shell);
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.err, "dezizavure: write error: No space left on device\n");
+    }
+}

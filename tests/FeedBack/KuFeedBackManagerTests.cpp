@@ -48,6 +48,7 @@ class KuFeedBackManagerTest : public ::testing::Test {
         settings.systemInfo.serialReader = fixedFact(serial);
         settings.systemInfo.modelReader = fixedFact(model);
         settings.timeout = timeout;
+        settings.allowPlainHttpFeedback = true;  // the stand-in speaks plain http
         return KuFeedBackManager(settings);
     }
 
@@ -296,6 +297,7 @@ TEST_F(KuFeedBackManagerTest, WithTheServiceUnreachableEachHandlerIsCalledOnceWi
     KuFeedBackManager::Settings settings;
     settings.serviceBase = "http://127.0.0.1:" + std::to_string(closedPort());
     settings.systemInfo.factsRoot = tree.path().string();
+    settings.allowPlainHttpFeedback = true;
     const KuFeedBackManager unreachable(settings);
     unreachable.versionCheckWithCompletionHandler(handler());
     unreachable.feedBackWithInfo({}, handler());
@@ -309,6 +311,32 @@ TEST_F(KuFeedBackManagerTest, WithTheServiceUnreachableEachHandlerIsCalledOnceWi
         ASSERT_TRUE(call.error);
         EXPECT_EQ(call.error->code, 7);  // CURLE_COULDNT_CONNECT
     }
+}
+
+// A feedback carries an address, a serial number and paths: unless a test says otherwise it goes
+// over https alone, while the version check may still use plain http.
+TEST_F(KuFeedBackManagerTest, AFeedbackIsNeverPostedOverPlainHttpByDefault) {
+    EXPECT_TRUE(KuFeedBackManager::Settings().serviceBase.starts_with("https://"));
+    maker.setVersionReply({{"mode", "document"}, {"version", "1.0.3"}});
+    KuFeedBackManager::Settings settings;
+    settings.serviceBase = maker.base();
+    settings.systemInfo.factsRoot = tree.path().string();
+    const KuFeedBackManager plain(settings);
+    KuFeedBackInfo info;
+    info.mail = "a@example.com";
+    plain.feedBackWithInfo(info, handler());
+    ASSERT_TRUE(EventLoop::runUntil([&] { return calls.size() >= 1; }));
+    plain.versionCheckWithCompletionHandler(handler());
+    ASSERT_TRUE(EventLoop::runUntil([&] { return calls.size() >= 2; }));
+    EventLoop::settle();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_FALSE(calls[0].finished);
+    EXPECT_TRUE(calls[0].onMainThread);
+    EXPECT_EQ(calls[0].error, KuWebServiceError::notEncrypted());
+    EXPECT_TRUE(calls[1].finished);
+    ASSERT_TRUE(calls[1].reply);
+    EXPECT_EQ(calls[1].reply->version, "1.0.3");
+    EXPECT_TRUE(maker.state()["posts"].empty()) << "the feedback went out in the clear";
 }
 
 TEST(KuFeedBackManagerSharedTest, OneManagerForTheProcess) {

@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QVariantList>
 
+#include <memory>
+#include <regex>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "EventLoop.h"
@@ -15,8 +19,19 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string kOpen = "--_insert_some_boundary_here_\r\n";
-const std::string kClose = "--_insert_some_boundary_here_--\r\n";
+const std::string kBoundary = "test-boundary";
+const std::string kOpen = "--" + kBoundary + "\r\n";
+const std::string kClose = "--" + kBoundary + "--\r\n";
+
+// Gives the boundaries in turn.
+KuPostWebService::BoundarySource boundaries(std::vector<std::string> given) {
+    auto next = std::make_shared<std::size_t>(0);
+    return [given = std::move(given), next] { return given.at((*next)++); };
+}
+
+std::string bodyOf(const QVariantMap& fields) {
+    return KuPostWebService::generateFormData(fields, boundaries({kBoundary})).body;
+}
 
 std::string disposition(const std::string& name) {
     return "Content-Disposition: form-data; name=\"" + name + "\"\r\n\r\n";
@@ -32,7 +47,7 @@ struct FormCase {
 class GenerateFormDataTest : public ::testing::TestWithParam<FormCase> {};
 
 TEST_P(GenerateFormDataTest, LaysOutEachPartByteForByte) {
-    EXPECT_EQ(KuPostWebService::generateFormData(GetParam().fields), GetParam().body);
+    EXPECT_EQ(bodyOf(GetParam().fields), GetParam().body);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,12 +90,11 @@ TEST(GenerateFormDataFileTest, AFileUrlUploadsTheWholeFileUnderItsName) {
         "Content-Disposition: form-data; name=\"log\"; filename=\"a.log\"\r\n"
         "Content-Type: application/octet-stream\r\n\r\n";
     QVariantMap fields{{"log", QUrl::fromLocalFile(QString::fromStdString(path))}};
-    EXPECT_EQ(KuPostWebService::generateFormData(fields),
-              kOpen + headers + content + "\r\n" + kClose);
+    EXPECT_EQ(bodyOf(fields), kOpen + headers + content + "\r\n" + kClose);
 
     // A file that cannot be read keeps its headers and gives no bytes.
     fields["log"] = QUrl::fromLocalFile(QString::fromStdString(tree / "logs/gone/a.log"));
-    EXPECT_EQ(KuPostWebService::generateFormData(fields), kOpen + headers + "\r\n" + kClose);
+    EXPECT_EQ(bodyOf(fields), kOpen + headers + "\r\n" + kClose);
 }
 
 std::optional<std::string> header(const Platform::HttpRequest& request, const std::string& name) {
@@ -90,7 +104,26 @@ std::optional<std::string> header(const Platform::HttpRequest& request, const st
     return std::nullopt;
 }
 
-TEST(KuPostWebServiceRequestTest, PostsTheBodyWithItsTypeAndLengthInBytes) {
+// No content can end its part or forge another: a boundary that any part holds, in its content
+// or its headers, is never used.
+TEST(GenerateFormDataBoundaryTest, ABoundaryThatAPartHoldsIsDrawnAgain) {
+    TestSupport::TempTree tree;
+    const std::string file = tree.write("a.log", "log\r\n--taken-in-file--\r\n");
+    const QVariantMap fields{
+        {"text", "x\r\n--taken-in-text\r\nContent-Disposition: form-data; name=\"forged\""},
+        {"taken-in-name", "v"},
+        {"data", QByteArray("taken-in-data")},
+        {"log", QUrl::fromLocalFile(QString::fromStdString(file))},
+    };
+    const KuFormData form = KuPostWebService::generateFormData(
+        fields, boundaries({"taken-in-text", "taken-in-name", "taken-in-data", "", "taken-in-file",
+                            "free"}));
+    EXPECT_EQ(form.boundary, "free");
+    EXPECT_TRUE(form.body.starts_with("--free\r\n")) << form.body;
+    EXPECT_TRUE(form.body.ends_with("\r\n--free--\r\n")) << form.body;
+}
+
+TEST(KuPostWebServiceRequestTest, PostsTheBodyWithANewBoundaryItsTypeAndLengthInBytes) {
     auto service = KuPostWebService::create();
     service->setUrl(QUrl("http://127.0.0.1:9/form"));
     std::optional<KuWebServiceError> error = KuWebServiceError::urlMissing();
@@ -98,21 +131,38 @@ TEST(KuPostWebServiceRequestTest, PostsTheBodyWithItsTypeAndLengthInBytes) {
     ASSERT_TRUE(empty);
     EXPECT_FALSE(error);
     EXPECT_EQ(empty->method, "POST");
-    EXPECT_EQ(empty->body, kClose);
-    EXPECT_EQ(header(*empty, "Content-Length"), "33");
-    EXPECT_EQ(header(*empty, "Content-Type"),
-              "multipart/form-data; boundary=_insert_some_boundary_here_");
+    const std::regex random("multipart/form-data; boundary=(DeziZavure-[0-9a-f]{32})");
+    std::smatch match;
+    const std::string type = header(*empty, "Content-Type").value_or("");
+    ASSERT_TRUE(std::regex_match(type, match, random)) << type;
+    const std::string boundary = match[1];
+    EXPECT_EQ(empty->body, "--" + boundary + "--\r\n");
+    EXPECT_EQ(header(*empty, "Content-Length"), "49");
     EXPECT_EQ(empty->timeout, std::chrono::seconds(15));
 
     service->setPostDic({{"m", QString::fromUtf8("\xC3\xBC")}});  // one character, two bytes
     auto request = service->setUpRequest();
     ASSERT_TRUE(request);
-    EXPECT_EQ(header(*request, "Content-Length"), std::to_string(31 + 44 + 2 + 2 + 33));
+    EXPECT_EQ(header(*request, "Content-Length"), std::to_string(47 + 44 + 2 + 2 + 49));
     EXPECT_EQ(header(*request, "Content-Length"), std::to_string(request->body.size()));
+    EXPECT_NE(header(*request, "Content-Type"), type) << "a boundary was used twice";
 
     service->setUrl(QUrl());
     EXPECT_EQ(service->setUpRequest(&error), std::nullopt);
     EXPECT_EQ(error, KuWebServiceError::urlMissing());
+}
+
+TEST(KuPostWebServiceRequestTest, AnHttpsOnlyServiceRefusesAPlainHttpAddress) {
+    auto service =
+        KuPostWebService::create({.timeout = std::chrono::seconds(15), .httpsOnly = true});
+    service->setUrl(QUrl("http://127.0.0.1:9/form"));
+    std::optional<KuWebServiceError> error;
+    EXPECT_EQ(service->setUpRequest(&error), std::nullopt);
+    EXPECT_EQ(error, KuWebServiceError::notEncrypted());
+    service->setUrl(QUrl("https://127.0.0.1:9/form"));
+    auto request = service->setUpRequest(&error);
+    ASSERT_TRUE(request);
+    EXPECT_TRUE(request->httpsOnly);
 }
 
 enum class Mode { Handler, Asynchronous, Synchronous };
@@ -166,7 +216,10 @@ TEST_P(PostRoundTripTest, AnIndependentReaderGetsEveryPartBack) {
     ASSERT_EQ(posts.size(), 1u);
     const auto& post = posts[0];
     EXPECT_EQ(post["path"], "/form");
-    EXPECT_EQ(post["content_type"], "multipart/form-data; boundary=_insert_some_boundary_here_");
+    EXPECT_TRUE(
+        std::regex_match(post["content_type"].get<std::string>(),
+                         std::regex("multipart/form-data; boundary=DeziZavure-[0-9a-f]{32}")))
+        << post["content_type"];
     EXPECT_EQ(post["content_length"], std::to_string(post["body_size"].get<int>()));
     ASSERT_TRUE(post["parts"].is_array());
     std::map<std::string, nlohmann::json> parts;

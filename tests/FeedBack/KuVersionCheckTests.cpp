@@ -46,9 +46,23 @@ TEST(VersionCheckStatusTest, FailedWithoutReplyNewerOrLatestWithOne) {
     EXPECT_EQ(versionCheckStatus(false, "1.0.0", "9.0.0"), KuVersionStatus::Failed);
     EXPECT_EQ(versionCheckStatus(true, "1.0.0", "1.0.1"), KuVersionStatus::Newer);
     EXPECT_EQ(versionCheckStatus(true, "1.0.1", "1.0.1"), KuVersionStatus::Latest);
-    // A reply without a published version is a successful check that found nothing newer.
-    EXPECT_EQ(versionCheckStatus(true, "1.0.0", std::nullopt), KuVersionStatus::Latest);
+    EXPECT_EQ(versionCheckStatus(true, "1.0.0", "1.0"), KuVersionStatus::Latest);
+    // A reply without a version it can read says nothing about the version.
+    EXPECT_EQ(versionCheckStatus(true, "1.0.0", std::nullopt), KuVersionStatus::Failed);
+    EXPECT_EQ(versionCheckStatus(true, "1.0.0", "9.0.0-beta"), KuVersionStatus::Failed);
     EXPECT_EQ(static_cast<int>(KuVersionStatus::Newer), 3);
+}
+
+TEST(VersionCheckStatusTest, OnlyDotSeparatedNumbersAreAVersion) {
+    for (const char* text : {"1", "1.0.3", " 1.10.0\n", "007.0"}) {
+        EXPECT_TRUE(isReadableVersion(text)) << text;
+    }
+    for (std::optional<std::string_view> text :
+         std::initializer_list<std::optional<std::string_view>>{
+             std::nullopt, "", " ", "latest", "1..2", ".1", "1.", "1.0a", "-1.0", "+1", "1. 1",
+             "1.0 (beta)", "<html>404</html>"}) {
+        EXPECT_FALSE(isReadableVersion(text)) << text.value_or("(none)");
+    }
 }
 
 }  // namespace

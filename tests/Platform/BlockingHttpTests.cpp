@@ -147,4 +147,19 @@ TEST(BlockingHttpTest, RedirectionsAreFollowedAndTheLastReplyCounts) {
     EXPECT_EQ(exchange.body->find("0.0.1"), std::string::npos) << "a redirection's body leaked";
 }
 
+// An exchange for private data goes over https or not at all: an http address sends nothing.
+TEST(BlockingHttpTest, AnHttpsOnlyExchangeSendsNothingOverPlainHttp) {
+    MakerService maker;
+    Platform::HttpRequest request;
+    request.url = maker.base() + "/form";
+    request.method = "POST";
+    request.body = "serial=C02TESTSERIAL";
+    request.httpsOnly = true;
+    auto exchange = Platform::sendBlocking(request);
+    ASSERT_TRUE(exchange.error);
+    EXPECT_EQ(exchange.error->code, 1);  // CURLE_UNSUPPORTED_PROTOCOL
+    EXPECT_TRUE(maker.state()["requests"].empty());
+    EXPECT_TRUE(maker.state()["posts"].empty());
+}
+
 }  // namespace

@@ -1,6 +1,11 @@
 #include "FeedBack/KuWebService/KuPostWebService.h"
 
 #include <QFile>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -47,35 +52,38 @@ void appendDisposition(std::string& body, const std::string& name) {
     body += "Content-Disposition: form-data; name=\"" + name + "\"\r\n\r\n";
 }
 
-void appendPartContent(std::string& body, const std::string& name, const QVariant& value) {
+// A part's headers and content, without the boundary lines around it.
+std::string partOf(const std::string& name, const QVariant& value) {
+    std::string part;
     switch (kindOf(value)) {
         case FormValueKind::Text:
-            appendDisposition(body, name);
-            body += value.toString().toStdString();
+            appendDisposition(part, name);
+            part += value.toString().toStdString();
             break;
         case FormValueKind::Number:
-            appendDisposition(body, name);
-            body += numberText(value);
+            appendDisposition(part, name);
+            part += numberText(value);
             break;
         case FormValueKind::File: {
             const QString path = value.toUrl().toLocalFile();
             const QString fileName =
                 path.section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
-            body += "Content-Disposition: form-data; name=\"" + name + "\"; filename=\"" +
+            part += "Content-Disposition: form-data; name=\"" + name + "\"; filename=\"" +
                     fileName.toStdString() + "\"\r\n";
-            body += "Content-Type: application/octet-stream\r\n\r\n";
-            body += wholeFile(path);
+            part += "Content-Type: application/octet-stream\r\n\r\n";
+            part += wholeFile(path);
             break;
         }
         case FormValueKind::Data: {
-            appendDisposition(body, name);
+            appendDisposition(part, name);
             const QByteArray bytes = value.toByteArray();
-            body.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+            part.append(bytes.constData(), static_cast<size_t>(bytes.size()));
             break;
         }
         case FormValueKind::Other:
             break;
     }
+    return part;
 }
 
 }  // namespace
@@ -92,22 +100,46 @@ std::optional<Platform::HttpRequest> KuPostWebService::setUpRequest(
     std::optional<KuWebServiceError>* error) const {
     auto request = createRequest(error);
     if (!request) return std::nullopt;
+    KuFormData form = generateFormData(_postDic);
     request->method = "POST";
-    request->headers.emplace_back("Content-Type",
-                                  std::string("multipart/form-data; boundary=") + kBoundary);
-    request->body = generateFormData(_postDic);
+    request->headers.emplace_back("Content-Type", "multipart/form-data; boundary=" + form.boundary);
+    request->body = std::move(form.body);
     request->headers.emplace_back("Content-Length", std::to_string(request->body.size()));
     return request;
 }
 
-std::string KuPostWebService::generateFormData(const QVariantMap& fields) {
-    const std::string boundary = kBoundary;
-    std::string body;
+std::string KuPostWebService::randomBoundary() {
+    char digits[33];
+    QRandomGenerator* random = QRandomGenerator::system();
+    std::snprintf(digits, sizeof digits, "%016llx%016llx",
+                  static_cast<unsigned long long>(random->generate64()),
+                  static_cast<unsigned long long>(random->generate64()));
+    return std::string("DeziZavure-") + digits;
+}
+
+KuFormData KuPostWebService::generateFormData(const QVariantMap& fields) {
+    return generateFormData(fields, randomBoundary);
+}
+
+KuFormData KuPostWebService::generateFormData(const QVariantMap& fields,
+                                              const BoundarySource& draw) {
+    std::vector<std::string> parts;
     for (auto field = fields.cbegin(); field != fields.cend(); ++field) {
-        body += "--" + boundary + "\r\n";
-        appendPartContent(body, field.key().toStdString(), field.value());
-        body += "\r\n";
+        parts.push_back(partOf(field.key().toStdString(), field.value()));
     }
-    body += "--" + boundary + "--\r\n";
-    return body;
+    KuFormData form;
+    auto inUse = [&parts](const std::string& boundary) {
+        return boundary.empty() ||
+               std::any_of(parts.begin(), parts.end(), [&boundary](const std::string& part) {
+                   return part.find(boundary) != std::string::npos;
+               });
+    };
+    do {
+        form.boundary = draw();
+    } while (inUse(form.boundary));
+    for (const std::string& part : parts) {
+        form.body += "--" + form.boundary + "\r\n" + part + "\r\n";
+    }
+    form.body += "--" + form.boundary + "--\r\n";
+    return form;
 }

@@ -2,6 +2,7 @@
 
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,10 +12,15 @@
 // The web service that sends its field dictionary as an HTTP POST in the multipart/form-data
 // encoding. Only the building of the request differs; modes, callbacks and errors are those of
 // KuWebService.
+// A multipart body and the boundary that separates its parts.
+struct KuFormData {
+    std::string boundary;
+    std::string body;
+};
+
 class KuPostWebService : public KuWebService {
   public:
-    // Fixed for every request; the content is never searched for it.
-    static constexpr const char* kBoundary = "_insert_some_boundary_here_";
+    using BoundarySource = std::function<std::string()>;
 
     static std::shared_ptr<KuPostWebService> create();
     static std::shared_ptr<KuPostWebService> create(Settings settings);
@@ -30,8 +36,14 @@ class KuPostWebService : public KuWebService {
         std::optional<KuWebServiceError>* error = nullptr) const override;
 
     // The whole multipart body for the fields, parts in the map's key order; attached files are
-    // read now, and one that cannot be read contributes no bytes.
-    static std::string generateFormData(const QVariantMap& fields);
+    // read now, and one that cannot be read contributes no bytes. The boundary is new for every
+    // body, drawn from the system's random source, and drawn again while any part (its headers
+    // or its content) holds it, so no content can end its part early or forge another.
+    static KuFormData generateFormData(const QVariantMap& fields);
+    // The same with the boundaries drawn from `draw`, which must not always give one in use.
+    static KuFormData generateFormData(const QVariantMap& fields, const BoundarySource& draw);
+    // "DeziZavure-" and 32 random hexadecimal digits.
+    static std::string randomBoundary();
 
   private:
     explicit KuPostWebService(Settings settings);

@@ -33,9 +33,14 @@ std::optional<Platform::HttpRequest> KuWebService::createRequest(
         if (error) *error = KuWebServiceError::requestNotCreated();
         return std::nullopt;
     }
+    if (settings_.httpsOnly && _url.scheme() != QLatin1String("https")) {
+        if (error) *error = KuWebServiceError::notEncrypted();
+        return std::nullopt;
+    }
     Platform::HttpRequest request;
     request.url = _url.toString(QUrl::FullyEncoded).toStdString();
     request.timeout = settings_.timeout;
+    request.httpsOnly = settings_.httpsOnly;
     if (error) *error = std::nullopt;
     return request;
 }

@@ -35,6 +35,9 @@ class KuWebService : public std::enable_shared_from_this<KuWebService> {
   public:
     struct Settings {
         std::chrono::milliseconds timeout{15000};
+        // For private data: an http address is refused (code 102) and no redirection may lead to
+        // one.
+        bool httpsOnly = false;
     };
 
     static std::shared_ptr<KuWebService> create();
@@ -52,7 +55,8 @@ class KuWebService : public std::enable_shared_from_this<KuWebService> {
     void setWebServiceBlock(KuWebServiceBlock block) { _webServiceBlock = std::move(block); }
 
     // The GET request for `url`, or none with the error (code 100 when `url` is empty, 101 when
-    // it is not an absolute http or https address that a request can be made for).
+    // it is not an absolute http or https address that a request can be made for, 102 when it is
+    // an http address of a service that sends over https alone).
     virtual std::optional<Platform::HttpRequest> setUpRequest(
         std::optional<KuWebServiceError>* error = nullptr) const;
 

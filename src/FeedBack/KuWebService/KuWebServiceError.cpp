@@ -8,6 +8,10 @@ KuWebServiceError KuWebServiceError::requestNotCreated() {
     return {"URL Request Create Error!", kKuRequestNotCreatedCode, {}};
 }
 
+KuWebServiceError KuWebServiceError::notEncrypted() {
+    return {"URL Is Not HTTPS!", kKuNotEncryptedCode, {}};
+}
+
 KuWebServiceError KuWebServiceError::fromNetwork(const Platform::HttpError& error) {
     return {kKuNetworkErrorDomain, error.code, error.message};
 }

@@ -18,9 +18,12 @@ struct KuWebServiceError {
     static KuWebServiceError urlMissing();
     // "url" could not be turned into a request.
     static KuWebServiceError requestNotCreated();
+    // "url" is a plain http address, and the service sends over https alone.
+    static KuWebServiceError notEncrypted();
     static KuWebServiceError fromNetwork(const Platform::HttpError& error);
 };
 
 inline constexpr const char* kKuNetworkErrorDomain = "libcurl";
 inline constexpr long kKuUrlMissingCode = 100;
 inline constexpr long kKuRequestNotCreatedCode = 101;
+inline constexpr long kKuNotEncryptedCode = 102;

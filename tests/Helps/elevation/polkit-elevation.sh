@@ -2,7 +2,7 @@
 # The privileged relaunch with the real polkit: a system message bus and polkitd of our own, our
 # action installed with the app's path, and a rule for a test user. Granted: the welcome button
 # leads to a root instance whose arguments are exactly "-root", which works for the test user and
-# shows its main window. Refused: one "Copy Rights Unsuccessful" line and exit status 0.
+# shows its main window; pkexec with other arguments runs nothing that takes them. Refused: one "Copy Rights Unsuccessful" line and exit status 0.
 # Changes the machine while it runs (a user, the action, a rule) and undoes it at the end, so it
 # runs only where asked to (.ci/run). Usage: polkit-elevation.sh APP POLICY SCREENSHOT_DIR
 set -uo pipefail
@@ -141,6 +141,26 @@ if start_and_press "$log"; then
 fi
 app_pid=""
 
+# pkexec run by the test user itself (from a shell of that user's, which polkit takes as the
+# subject). The action pins the first argument: with "-root" first, pkexec picks our granted
+# action and the app refuses what follows; with anything else first the action is not ours but
+# polkit's default one, which wants an administrator (no agent here), so nothing runs.
+said=$(mktemp)
+pkexec_as_user() {
+    setpriv --reuid="$user" --regid="$user" --init-groups \
+        env -i DISPLAY="$DISPLAY" PATH=/usr/bin:/bin \
+        bash -c 'pkexec "$@"; status=$?; exit $status' pkexec "$app" "$@" >/dev/null 2>"$said"
+}
+pkexec_as_user -root -platform marked
+status=$?
+[[ $status -eq 2 ]] && grep -q "^Refused to start with administrator rights" "$said" ||
+    fail "pkexec $app -root -platform marked: status $status: $(cat "$said")"
+pkexec_as_user -platform marked -root
+status=$?
+[[ $status -eq 127 ]] && ! grep -q "Refused to start" "$said" ||
+    fail "pkexec took our action for another first argument: status $status: $(cat "$said")"
+rm -f "$said"
+
 # Refused.
 rule_answers NO
 if start_and_press "$log"; then
@@ -155,5 +175,5 @@ fi
 app_pid=""
 rm -f "$log"
 
-[[ $failures -eq 0 ]] && echo "PASS: granted relaunch as root with '-root' for uid $uid; refusal logged once, exit 0"
+[[ $failures -eq 0 ]] && echo "PASS: granted relaunch as root with '-root' for uid $uid; other arguments refused by the app or by polkit; refusal logged once, exit 0"
 exit $((failures > 0))
