@@ -10,7 +10,7 @@
 
 KuCellMouseTracker::KuCellMouseTracker(QAbstractItemView& view,
                                        const KuImageTextCellDelegate& delegate)
-    : view_(view), delegate_(delegate) {
+    : view_(view), viewWidget_(&view), viewport_(view.viewport()), delegate_(delegate) {
     // Moves without a button held are needed for hover and the cursor.
     view.viewport()->setMouseTracking(true);
     view.viewport()->installEventFilter(this);
@@ -31,7 +31,7 @@ bool KuCellMouseTracker::isHovered(const QModelIndex& index) const {
 }
 
 bool KuCellMouseTracker::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != view_.viewport()) return false;
+    if (watched != viewport_ || !viewIsAlive()) return false;
     switch (event->type()) {
         // The second press of a double click comes as a double-click event; it is a press all
         // the same, and tracked like one.
@@ -57,6 +57,12 @@ bool KuCellMouseTracker::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return false;
+}
+
+bool KuCellMouseTracker::viewIsAlive() const {
+    // Once the item view's own destructor has run, a virtual call answers for the base class
+    // being destroyed, so the cast fails; only the QWidget part is asked, and that is still there.
+    return qobject_cast<const QAbstractItemView*>(viewWidget_.data()) != nullptr;
 }
 
 bool KuCellMouseTracker::servesIndex(const QModelIndex& index) const {
@@ -124,7 +130,7 @@ void KuCellMouseTracker::pointerLeft() {
 }
 
 void KuCellMouseTracker::rowsMovedUnderPointer() {
-    if (!view_.viewport()->underMouse()) return;
+    if (!viewIsAlive() || !view_.viewport()->underMouse()) return;
     const QPointF position = view_.viewport()->mapFromGlobal(QCursor::pos());
     followHover(position);
     followCursor(position);

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QRectF>
 
 #include <optional>
@@ -40,6 +41,10 @@ class KuCellMouseTracker : public QObject {
         QRectF ejectSquare;
     };
 
+    // Whether the view is still an item view. While it is destroyed its viewport keeps getting
+    // events (deactivation, hide, leave) after the item view's part is gone, and nothing may be
+    // asked of the view then.
+    bool viewIsAlive() const;
     bool servesIndex(const QModelIndex& index) const;
     QRectF visibleRect() const;
     void mousePressed(const QPointF& position);
@@ -53,6 +58,9 @@ class KuCellMouseTracker : public QObject {
     void redraw(const QModelIndex& index, const QRectF& frame) const;
 
     QAbstractItemView& view_;
+    // Both taken while the view is whole, so checking on them never touches its item-view part.
+    QPointer<QWidget> viewWidget_;
+    QPointer<QWidget> viewport_;
     const KuImageTextCellDelegate& delegate_;
     std::optional<Press> press_;
     QPersistentModelIndex hovered_;

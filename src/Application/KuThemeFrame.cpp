@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <memory>
+
 KuThemeFrame::KuThemeFrame(QWidget* parent)
     : QWidget(parent),
       layout_(new QVBoxLayout(this)),
@@ -21,7 +23,8 @@ KuThemeFrame::KuThemeFrame(QWidget* parent)
 void KuThemeFrame::setContentView(QWidget* view) {
     if (!view || view == contentView_) return;
     QWidget* old = contentView_;
-    layout_->replaceWidget(old, view);
+    // The layout hands back the item that held the old view; it is ours to delete.
+    std::unique_ptr<QLayoutItem> replaced(layout_->replaceWidget(old, view));
     view->setParent(this);
     view->show();
     contentView_ = view;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -268,6 +269,34 @@ TEST_F(CellDelegateTest, PointerIsAHandOverIconAndTitleWhenTheCellAsks) {
     EXPECT_EQ(shape(), Qt::ArrowCursor) << "right of the title";
     QTest::mouseMove(viewport(), QPoint(20, 250));
     EXPECT_EQ(shape(), Qt::ArrowCursor) << "below the rows";
+}
+
+// A view is deleted from a window that stays, with the pointer resting on a hovered eject square:
+// its viewport still gets the leave (and hide and destroy) after the view has stopped being an
+// item view, and the tracker must ask it nothing then. A fault shows as a crash or, in the
+// sanitized build, as a report.
+TEST(CellMouseTracker, LeavesADyingViewAlone) {
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem(QStringLiteral("report.pdf")));
+    QWidget window;
+    auto view = std::make_unique<QTreeView>(&window);
+    view->setModel(&model);
+    view->setHeaderHidden(true);
+    auto* delegate = new KuImageTextCellDelegate(view.get());
+    view->setItemDelegate(delegate);
+    delegate->prototype().setHasEjectBtn(true);
+    delegate->setRowHeight(40);
+    view->resize(400, 300);
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QModelIndex index = model.index(0, 0);
+    const QPoint square =
+        delegate->preparedCell(index).ejectButtonBound(view->visualRect(index)).center().toPoint();
+    QTest::mouseMove(view->viewport(), square);
+    ASSERT_TRUE(delegate->preparedCell(index).mouseOverEjectBtn());
+    ASSERT_TRUE(view->viewport()->underMouse());
+    view.reset();
 }
 
 TEST_F(CellDelegateTest, EditingSelectsTheNameWithoutItsExtensionAndReturnCommits) {
