@@ -46,17 +46,32 @@ void KuDetector::startScan() {
 
 std::optional<Platform::PropertyList> KuDetector::loadForScan(const std::string& path,
                                                               uid_t* owner) {
-    Platform::PlistLoad load = Platform::PropertyList::load(path, confinementFor(path));
+    return loaded(path, Platform::PropertyList::load(path, confinementFor(path)), owner);
+}
+
+std::optional<Platform::PropertyList> KuDetector::loadForScanIn(
+    const Platform::ScannedFolder& listing, const std::string& folder, const std::string& name,
+    uid_t* owner) {
+    const std::string path = Platform::Paths::appendingPathComponent(folder, name);
+    return loaded(
+        path,
+        Platform::PropertyList::loadFrom(Platform::FileManager::readForScanIn(
+            listing, folder, name, Platform::PropertyList::kMaxFileBytes, confinementFor(path))),
+        owner);
+}
+
+std::optional<Platform::PropertyList> KuDetector::loaded(const std::string& path,
+                                                         Platform::PlistLoad load, uid_t* owner) {
     if (load.status == Platform::PlistLoad::Status::kUnreadable) noteUnexamined(path, load.reason);
     if (owner) *owner = load.owner;
     return std::move(load.list);
 }
 
-std::optional<std::vector<std::string>> KuDetector::listForScan(const std::string& folder) {
+Platform::ScannedFolder KuDetector::listForScan(const std::string& folder) {
     Platform::ScannedFolder listing =
         Platform::FileManager::listForScan(folder, confinementFor(folder));
     if (!listing.reason.empty()) noteUnexamined(folder, listing.reason);
-    return std::move(listing.names);
+    return listing;
 }
 
 void KuDetector::noteUnexamined(const std::string& path, const std::string& reason) {

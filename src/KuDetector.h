@@ -63,7 +63,14 @@ class KuDetector {
     // A property list, or nothing; one that could not be looked at is recorded as unexamined.
     std::optional<Platform::PropertyList> loadForScan(const std::string& path,
                                                       uid_t* owner = nullptr);
-    std::optional<std::vector<std::string>> listForScan(const std::string& folder);
+    // An entry of a folder listed by listForScan, read from the folder already open.
+    std::optional<Platform::PropertyList> loadForScanIn(const Platform::ScannedFolder& listing,
+                                                        const std::string& folder,
+                                                        const std::string& name,
+                                                        uid_t* owner = nullptr);
+    // The names in a folder and the folder held open; one that could not be listed is recorded
+    // as unexamined.
+    Platform::ScannedFolder listForScan(const std::string& folder);
     void noteUnexamined(const std::string& path, const std::string& reason);
     // A path given as a value inside a file, as launchd would take it: "~" is the home folder, and
     // a relative path starts at the root of the target, never at our working folder.
@@ -101,6 +108,8 @@ class KuDetector {
     RemovalStep::Role serviceRole = RemovalStep::Role::kServiceList;
 
   private:
+    std::optional<Platform::PropertyList> loaded(const std::string& path, Platform::PlistLoad load,
+                                                 uid_t* owner);
     // Why a deletion will be withheld whatever the rights: a file of the operating system, or a
     // claim that the file's owner could not make. Nothing when it would go ahead.
     std::optional<std::string> withheldReason(const RemovalStep& step) const;

@@ -97,17 +97,20 @@ bool KuFlashBack::checkServiceFolders() {
     };
     bool found = false;
     for (const auto& folder : folders) {
-        auto entries = listForScan(folder);
-        if (!entries) continue;
-        for (const auto& entry : *entries) found = checkService(folder, entry) || found;
+        Platform::ScannedFolder listing = listForScan(folder);
+        if (!listing.names) continue;
+        for (const auto& entry : *listing.names) {
+            found = checkService(listing, folder, entry) || found;
+        }
     }
     return found;
 }
 
-bool KuFlashBack::checkService(const std::string& folder, const std::string& entryName) {
+bool KuFlashBack::checkService(const Platform::ScannedFolder& listing, const std::string& folder,
+                               const std::string& entryName) {
     std::string path = Paths::appendingPathComponent(folder, entryName);
     uid_t owner = 0;
-    auto plist = loadForScan(path, &owner);
+    auto plist = loadForScanIn(listing, folder, entryName, &owner);
     if (!plist) return false;
     auto program = programOf(plist->root());
     if (!program || !namesHiddenProgram(*program)) return false;

@@ -23,7 +23,8 @@ class KuFlashBack : public KuDetector {
     bool checkEnvironments();
     bool checkEnvironment(const std::string& path);
     bool checkServiceFolders();
-    bool checkService(const std::string& folder, const std::string& entryName);
+    bool checkService(const Platform::ScannedFolder& listing, const std::string& folder,
+                      const std::string& entryName);
     bool checkLaunchdConf();
 
     bool hasRecordedAnything() const;

@@ -50,10 +50,38 @@ bool sameEntry(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Opens the very entry an O_PATH descriptor holds, with other flags.
-FileDescriptor reopen(const ConfinedEntry& entry, int flags) {
-    const std::string self = "/proc/self/fd/" + std::to_string(entry.entry.get());
-    return FileDescriptor(::open(self.c_str(), flags));
+OpenedForScan unreadableForScan(std::string reason) {
+    return OpenedForScan{
+        OpenedForScan::Status::kUnreadable, FileDescriptor(), {}, std::move(reason)};
+}
+
+// Opens an entry of an open folder for reading when a look that opened nothing (fstatat, or an
+// O_PATH descriptor) found a regular file there, so a device or a pipe is never opened; the file
+// opened must be the one looked at. A folder is absent: nothing there can be infected.
+OpenedForScan openLookedAtEntry(int folder, const std::string& name, const struct stat& held) {
+    if (S_ISDIR(held.st_mode)) return {};
+    if (!S_ISREG(held.st_mode)) return unreadableForScan(kNotRegularFile);
+    FileDescriptor fd(
+        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info;
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0)
+        return unreadableForScan(std::strerror(errno));
+    if (!sameEntry(info, held)) return unreadableForScan(kChangedWhileRead);
+    return {OpenedForScan::Status::kOpened, std::move(fd), info, {}};
+}
+
+ScannedFile readOpenFile(int fd, const struct stat& info, std::size_t maxBytes);
+
+ScannedFile readOpened(const OpenedForScan& file, std::size_t maxBytes) {
+    switch (file.status) {
+        case OpenedForScan::Status::kAbsent:
+            return {};
+        case OpenedForScan::Status::kUnreadable:
+            return unreadable(file.reason);
+        case OpenedForScan::Status::kOpened:
+            break;
+    }
+    return readOpenFile(file.fd.get(), file.info, maxBytes);
 }
 
 // The names in an open folder, without "." and "..", in the order the folder yields them.
@@ -301,35 +329,32 @@ std::optional<std::string> FileManager::readRegularFile(const std::string& path,
 }
 
 OpenedForScan FileManager::openForScan(const std::string& path, const std::string& confineTo) {
-    auto unreadableFile = [](std::string reason) {
-        return OpenedForScan{
-            OpenedForScan::Status::kUnreadable, FileDescriptor(), {}, std::move(reason)};
-    };
     ConfinedEntry entry = ConfinedPath::openEntry(path, confineTo);
     if (isAbsentForScan(entry)) return {};
-    if (!entry.opened()) return unreadableFile(entry.error->reason());
-    if (S_ISDIR(entry.info.st_mode)) return {};
-    // Decided on the O_PATH descriptor, which opened nothing: a device or a pipe is never opened.
-    if (!S_ISREG(entry.info.st_mode)) return unreadableFile(kNotRegularFile);
-    FileDescriptor fd = reopen(entry, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat info;
-    if (!fd.valid() || ::fstat(fd.get(), &info) != 0) return unreadableFile(std::strerror(errno));
-    if (!sameEntry(info, entry.info)) return unreadableFile(kChangedWhileRead);
-    return {OpenedForScan::Status::kOpened, std::move(fd), info, {}};
+    if (!entry.opened()) return unreadableForScan(entry.error->reason());
+    return openLookedAtEntry(entry.folder.get(), entry.name, entry.info);
 }
 
 ScannedFile FileManager::readForScan(const std::string& path, std::size_t maxBytes,
                                      const std::string& confineTo) {
     OpenedForScan file = openForScan(path, confineTo);
-    switch (file.status) {
-        case OpenedForScan::Status::kAbsent:
-            return {};
-        case OpenedForScan::Status::kUnreadable:
-            return unreadable(std::move(file.reason));
-        case OpenedForScan::Status::kOpened:
-            break;
+    return readOpened(file, maxBytes);
+}
+
+ScannedFile FileManager::readForScanIn(const ScannedFolder& folder, const std::string& folderPath,
+                                       const std::string& name, std::size_t maxBytes,
+                                       const std::string& confineTo) {
+    const std::string path = Paths::appendingPathComponent(folderPath, name);
+    struct stat info;
+    if (::fstatat(folder.folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) return {};
+        return unreadable(std::strerror(errno));
     }
-    return readOpenFile(file.fd.get(), file.info, maxBytes);
+    // A link is judged by its owner: root's is followed from the base as every walk follows it.
+    if (S_ISLNK(info.st_mode) && info.st_uid == 0) return readForScan(path, maxBytes, confineTo);
+    if (S_ISLNK(info.st_mode)) return unreadable(ConfinedPath::kNotFollowedLink);
+    OpenedForScan file = openLookedAtEntry(folder.folder.get(), name, info);
+    return readOpened(file, maxBytes);
 }
 
 ScannedFolder FileManager::listForScan(const std::string& path, const std::string& confineTo) {
@@ -343,7 +368,11 @@ ScannedFolder FileManager::listForScan(const std::string& path, const std::strin
         return {std::nullopt, std::strerror(errno)};
     }
     if (!sameEntry(info, entry.info)) return {std::nullopt, kChangedWhileRead};
-    return namesIn(std::move(folder));
+    FileDescriptor listing(::dup(folder.get()));
+    if (!listing.valid()) return {std::nullopt, std::strerror(errno)};
+    ScannedFolder scanned = namesIn(std::move(listing));
+    scanned.folder = std::move(folder);
+    return scanned;
 }
 
 ScannedPresence FileManager::presenceForScan(const std::string& path,

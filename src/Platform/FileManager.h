@@ -43,6 +43,8 @@ struct ScannedFile {
 struct ScannedFolder {
     std::optional<std::vector<std::string>> names;
     std::string reason;  // set when the folder exists but could not be listed
+    // The folder listed, held open so its entries are read without walking to it again.
+    FileDescriptor folder = FileDescriptor();
 };
 
 // A regular file opened for a scan, or why not (absent: nothing there, or a folder).
@@ -100,6 +102,11 @@ class FileManager {
     static ScannedFile readForScan(const std::string& path, std::size_t maxBytes,
                                    const std::string& confineTo = "/");
     static ScannedFolder listForScan(const std::string& path, const std::string& confineTo = "/");
+    // An entry of a folder listForScan listed, read the same way from the folder already open;
+    // folderPath and confineTo are needed only to follow a link that root made.
+    static ScannedFile readForScanIn(const ScannedFolder& folder, const std::string& folderPath,
+                                     const std::string& name, std::size_t maxBytes,
+                                     const std::string& confineTo = "/");
     // Whether anything (a link counts as itself) is at the path, reached the same way.
     static ScannedPresence presenceForScan(const std::string& path,
                                            const std::string& confineTo = "/");

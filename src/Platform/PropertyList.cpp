@@ -191,7 +191,10 @@ std::optional<PropertyList> PropertyList::parse(std::string_view bytes) {
 }
 
 PlistLoad PropertyList::load(const std::string& path, const std::string& confineTo) {
-    ScannedFile file = FileManager::readForScan(path, kMaxFileBytes, confineTo);
+    return loadFrom(FileManager::readForScan(path, kMaxFileBytes, confineTo));
+}
+
+PlistLoad PropertyList::loadFrom(ScannedFile file) {
     if (file.status == ScannedFile::Status::kAbsent) return {};
     if (file.status == ScannedFile::Status::kUnreadable) {
         return {PlistLoad::Status::kUnreadable, std::nullopt, 0, std::move(file.reason)};

@@ -12,6 +12,7 @@
 
 #include "Platform/FileError.h"
 #include "Platform/FileIdentity.h"
+#include "Platform/FileManager.h"
 
 namespace Platform {
 
@@ -73,6 +74,8 @@ class PropertyList {
     // The file is reached from confineTo without following anyone's links but root's (see
     // FileManager::readForScan).
     static PlistLoad load(const std::string& path, const std::string& confineTo = "/");
+    // The same for a file already read for a scan.
+    static PlistLoad loadFrom(ScannedFile file);
 
     PlistDictionaryView root() const { return PlistDictionaryView(node_.get()); }
 
