@@ -60,6 +60,7 @@ TEST(UsageTest, HelpAndVersionOnEveryCommandInBothSpellings) {
         }
     }
     EXPECT_NE(runTool({"clean", "-h"}).out.find("--dry-run"), std::string::npos);
+    EXPECT_TRUE(runTool({"clean", "-Vh"}).out.starts_with("Usage: dezizavure clean"));
 }
 
 // The rows of a listing start at two spaces; every text, and every further line of a text, starts
@@ -111,6 +112,11 @@ TEST(UsageTest, MistakesInTheCallAreUsageErrors) {
         {{"clean", "leftover"}, 2, "", "unexpected argument leftover"},
         {{"scan", "--", "--root", "/x"}, 2, "", "unexpected argument --root\n"},
         {{"scan", "-q", "-v"}, 2, "", "--quiet and --verbose exclude each other"},
+        // One-letter forms bundle: each letter is an option of its own, until "--".
+        {{"scan", "-qv"}, 2, "", "--quiet and --verbose exclude each other"},
+        {{"scan", "-qx"}, 2, "", "unknown option -x"},
+        {{"scan", "-q=1"}, 2, "", "--quiet takes no value"},
+        {{"scan", "--", "-qv"}, 2, "", "unexpected argument -qv"},
         {{"scan", "-x"}, 2, "", "unknown option -x"},
         {{"clean", "--all-users", "--home", "/x"},
          2,
