@@ -22,6 +22,10 @@ class DiagnosticLog {
     static Sink setSink(Sink sink);
 };
 
+// The syslog priority of a line: the levelled lines of the machine-facts library ("[ERROR] ...",
+// "[WARN] ...", "[INFO] ...") keep their level; every other line is a notice.
+int syslogPriority(std::string_view line);
+
 std::string formatObjects(std::string_view format, std::initializer_list<std::string_view> args);
 
 // Captures every log line written while it lives (any thread), then restores the previous sink.
