@@ -2,12 +2,26 @@
 #include <QIcon>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
+#include <cstring>
 
 #include "Application/KuAppDelegate.h"
 #include "Application/KuInstanceGuard.h"
 #include "ShortVersion.h"
 
 int main(int argc, char** argv) {
+    // Answered before Qt starts, so they work without a display (and in package checks).
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("dezizavure-gui %s\n", Platform::kShortVersion);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::printf(
+            "Usage: dezizavure-gui [--help | --version]\n"
+            "Finds and removes the Flashback, Olyx, Sabpab and MacKontrol trojans of a Mac.\n"
+            "Mounted Mac volumes and scripts: see dezizavure --help.\n");
+        return 0;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName("DeziZavure");
     QApplication::setApplicationVersion(Platform::kShortVersion);
