@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "CommandLine/InstalledFiles.h"
+
 namespace CommandLine {
 
 void CommonOptions::addTo(OptionParser& parser) {
     parser.addFlag("--json", "",
-                   "one JSON document on standard output, also for an error (the contract:\n"
-                   "schema/dezizavure-report.schema.json)",
+                   "one JSON document on standard output, also for an error; the contract:\n" +
+                       InstalledFiles::reportSchema(),
                    json);
     parser.addFlag("--quiet", "-q",
                    "print nothing but errors (and the document --json asks for); the exit\n"

@@ -8,6 +8,7 @@
 #include "FixtureVolume.h"
 #include "JsonDocument.h"
 #include "ShortVersion.h"
+#include "TempTree.h"
 #include "ToolRunner.h"
 
 using namespace CliTest;
@@ -94,6 +95,20 @@ TEST(UsageTest, HelpKeepsNamesAndTextsApartAndCallsAFolderAFolder) {
     EXPECT_NE(helps[1].find("  -q, --quiet"), std::string::npos) << helps[1];
     EXPECT_NE(helps[1].find("      --root FOLDER  a mounted Mac volume"), std::string::npos)
         << helps[1];
+}
+
+// --help names the installed contract by where the tool runs from; the build tree holds a copy at
+// the same place, so the named file is there and is the published schema.
+TEST(UsageTest, HelpNamesTheSchemaBesideTheTool) {
+    const std::string help = runTool({"scan", "--help"}).out;
+    const std::string label = "the contract:\n";
+    std::size_t at = help.find(label);
+    ASSERT_NE(at, std::string::npos) << help;
+    std::size_t start = help.find_first_not_of(' ', at + label.size());
+    std::string named = help.substr(start, help.find('\n', start) - start);
+    EXPECT_TRUE(named.ends_with("/share/dezizavure/dezizavure-report.schema.json")) << named;
+    EXPECT_TRUE(std::filesystem::path(named).is_absolute()) << named;
+    EXPECT_EQ(TestSupport::readFile(named), TestSupport::readFile(DEZI_REPORT_SCHEMA)) << named;
 }
 
 TEST(UsageTest, MistakesInTheCallAreUsageErrors) {
