@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 DeziZavure contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # bash completion for dezizavure: its commands, each command's options, and folders or files
 # for the options that take them.
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 DeziZavure contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Completes command lines with the bash completion of dezizavure, the way bash asks it to, and
 # checks the candidates: commands, each command's options, folders for the options that take one.
 # Usage: bash-completion.sh COMPLETION_FILE

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 DeziZavure contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the build tree below a prefix it was not configured for, as `cmake --install --prefix`
 # does, and checks that the installation names itself: the polkit action runs the installed app,
 # and the tool's --help names the installed schema, which is there.
