@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 DeziZavure contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Cold start of the desktop app to its first window shown on Xvfb: the median of 10 runs, against
 # a target of 300 ms. Usage: bench/app-startup.sh [APP] (default build/src/Application/dezizavure-gui)
 set -euo pipefail

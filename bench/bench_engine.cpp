@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Times the engine against the plain work it cannot avoid:
 //  (a) a scan of a volume with N launch property lists against reading the same files raw;
 //  (b) the Launch Services cache sweep of a /var/folders tree of M entries against `find` over the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the feedback request document from arbitrary texts and reads it back with libxml2 in
 // strict mode. Every text comes back as the writer promises: valid XML texts unchanged, others
 // with what XML 1.0 cannot carry replaced or dropped exactly as KuXmlText::characterData says.

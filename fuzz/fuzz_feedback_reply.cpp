@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the version reply parser, as a hostile server or anyone on the path
 // of a plain-HTTP exchange could send them. Besides surviving them, the parser must give texts
 // that are UTF-8 (they are shown and compared as such) and must answer the same bytes the same way.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Builds the multipart form of a feedback from arbitrary field values and reads it back with a
 // parser of its own, written from the format alone (RFC 7578): every part must come back, in
 // the map's order, with its name and its exact bytes, and the request must announce the body's

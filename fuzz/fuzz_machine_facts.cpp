@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary text to the two readers of machine-fact files that take what a file says: the
 // boot time of /proc/stat and the version of os-release. The boot time must be the very number
 // its "btime" line writes (compared with a reading of its own); the version's parts are never

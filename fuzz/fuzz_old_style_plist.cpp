@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary text to the reader of the old text form of property lists. Whatever it
 // accepts must be a tree no deeper than the nesting limit, and a dictionary root must survive
 // being written as XML and read back through the property-list reader.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary bytes to the property-list reader, then checks two promises: the nesting guard
 // never measures less depth than the tree libplist actually builds, and whatever is read can be
 // written as XML and read back.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Checks the version comparison against a plain model of its rule, written with the C library:
 // split both texts at every "."; a different number of components is never newer; otherwise the
 // first component whose numbers differ decides, each read by strtoll and clamped to 32 bits.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Feeds arbitrary UTF-8 text (the lookup hands the cutter nothing else) to the warranty reply
 // cutter. Every value it cuts must be a non-empty run of the reply without a quotation mark that
 // stands right where the rule says: two characters after the first occurrence of its key, where

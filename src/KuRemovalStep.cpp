@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "KuRemovalStep.h"
 
 std::string_view actionName(RemovalStep::Action action) {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The threat tree and the detail sheet: the outline views' data source and their actions.
 #include <QDialog>
 #include <QFileInfo>

@@ -1,13 +1,18 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "CommandLine/CommonOptions.h"
 
 #include <algorithm>
+
+#include "CommandLine/InstalledFiles.h"
 
 namespace CommandLine {
 
 void CommonOptions::addTo(OptionParser& parser) {
     parser.addFlag("--json", "",
-                   "one JSON document on standard output, also for an error (the contract:\n"
-                   "schema/dezizavure-report.schema.json)",
+                   "one JSON document on standard output, also for an error; the contract:\n" +
+                       InstalledFiles::reportSchema(),
                    json);
     parser.addFlag("--quiet", "-q",
                    "print nothing but errors (and the document --json asks for); the exit\n"

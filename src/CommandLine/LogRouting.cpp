@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "CommandLine/LogRouting.h"
 
 #include <fcntl.h>
@@ -96,7 +99,7 @@ LogRouting::~LogRouting() { Platform::DiagnosticLog::setSink(std::move(previous_
 
 void LogRouting::route(std::string_view line) const {
     std::string copy(line);
-    ::syslog(LOG_USER | LOG_NOTICE, "%s", copy.c_str());
+    ::syslog(LOG_USER | Platform::syslogPriority(line), "%s", copy.c_str());
     // A log line quotes paths from the scanned disk; escaping keeps it one line and harmless.
     const std::string shown = TerminalText::escaped(line);
     if (showOnStandardError_) standardError_ << shown << '\n' << std::flush;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "CommandLine/OptionParser.h"
 
 #include "CommandLine/HelpLayout.h"
@@ -32,7 +35,24 @@ std::optional<std::string> OptionParser::store(const Option& option, std::string
     return std::nullopt;
 }
 
-std::optional<std::string> OptionParser::parse(const std::vector<std::string>& arguments) const {
+std::vector<std::string> OptionParser::splitBundles(const std::vector<std::string>& arguments) {
+    std::vector<std::string> split;
+    bool optionsEnded = false;
+    for (const auto& argument : arguments) {
+        optionsEnded = optionsEnded || argument == "--";
+        bool bundle = !optionsEnded && argument.size() > 2 && argument[0] == '-' &&
+                      argument[1] != '-' && argument.find('=') == std::string::npos;
+        if (!bundle) {
+            split.push_back(argument);
+            continue;
+        }
+        for (char letter : argument.substr(1)) split.push_back(std::string{'-', letter});
+    }
+    return split;
+}
+
+std::optional<std::string> OptionParser::parse(const std::vector<std::string>& given) const {
+    const std::vector<std::string> arguments = splitBundles(given);
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--") {

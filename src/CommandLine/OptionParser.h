@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <optional>
@@ -8,8 +11,9 @@
 namespace CommandLine {
 
 // Walks a command's arguments left to right against the options registered with it. Long options
-// take a value as "--name VALUE" or "--name=VALUE"; a few flags also have a one-letter form ("-h").
-// "--" ends the options. Commands take no operands, so anything else is an unexpected argument.
+// take a value as "--name VALUE" or "--name=VALUE"; a few flags also have a one-letter form ("-h"),
+// and one-letter forms may be bundled ("-qv" is "-q -v"). "--" ends the options. Commands take no
+// operands, so anything else is an unexpected argument.
 class OptionParser {
   public:
     // `shortName` may be empty; `help` is the option's line in the command's --help.
@@ -35,6 +39,7 @@ class OptionParser {
     };
 
     const Option* find(const std::string& name) const;
+    static std::vector<std::string> splitBundles(const std::vector<std::string>& arguments);
     static std::optional<std::string> store(const Option& option, std::string value);
 
     std::vector<Option> options_;

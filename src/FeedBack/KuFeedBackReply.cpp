@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "FeedBack/KuFeedBackReply.h"
 
 #include <libxml/parser.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "Platform/DiagnosticLog.h"
 
 #include <syslog.h>
@@ -20,7 +23,7 @@ DiagnosticLog::Sink& currentSink() {
 void writeToSystem(std::string_view line) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     std::string copy(line);
-    syslog(LOG_USER | LOG_NOTICE, "%s", copy.c_str());
+    syslog(LOG_USER | syslogPriority(line), "%s", copy.c_str());
 }
 
 }  // namespace
@@ -44,6 +47,13 @@ DiagnosticLog::Sink DiagnosticLog::setSink(Sink sink) {
     Sink previous = std::move(currentSink());
     currentSink() = std::move(sink);
     return previous;
+}
+
+int syslogPriority(std::string_view line) {
+    if (line.starts_with("[ERROR] ")) return LOG_ERR;
+    if (line.starts_with("[WARN] ")) return LOG_WARNING;
+    if (line.starts_with("[INFO] ")) return LOG_INFO;
+    return LOG_NOTICE;
 }
 
 std::string formatObjects(std::string_view format, std::initializer_list<std::string_view> args) {

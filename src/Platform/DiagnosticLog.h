@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 #include <functional>
@@ -21,6 +24,10 @@ class DiagnosticLog {
     // Installs a sink and returns the one it replaces; an empty sink restores the default.
     static Sink setSink(Sink sink);
 };
+
+// The syslog priority of a line: the levelled lines of the machine-facts library ("[ERROR] ...",
+// "[WARN] ...", "[INFO] ...") keep their level; every other line is a notice.
+int syslogPriority(std::string_view line);
 
 std::string formatObjects(std::string_view format, std::initializer_list<std::string_view> args);
 

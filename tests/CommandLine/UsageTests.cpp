@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +11,7 @@
 #include "FixtureVolume.h"
 #include "JsonDocument.h"
 #include "ShortVersion.h"
+#include "TempTree.h"
 #include "ToolRunner.h"
 
 using namespace CliTest;
@@ -60,6 +64,7 @@ TEST(UsageTest, HelpAndVersionOnEveryCommandInBothSpellings) {
         }
     }
     EXPECT_NE(runTool({"clean", "-h"}).out.find("--dry-run"), std::string::npos);
+    EXPECT_TRUE(runTool({"clean", "-Vh"}).out.starts_with("Usage: dezizavure clean"));
 }
 
 // The rows of a listing start at two spaces; every text, and every further line of a text, starts
@@ -95,6 +100,20 @@ TEST(UsageTest, HelpKeepsNamesAndTextsApartAndCallsAFolderAFolder) {
         << helps[1];
 }
 
+// --help names the installed contract by where the tool runs from; the build tree holds a copy at
+// the same place, so the named file is there and is the published schema.
+TEST(UsageTest, HelpNamesTheSchemaBesideTheTool) {
+    const std::string help = runTool({"scan", "--help"}).out;
+    const std::string label = "the contract:\n";
+    std::size_t at = help.find(label);
+    ASSERT_NE(at, std::string::npos) << help;
+    std::size_t start = help.find_first_not_of(' ', at + label.size());
+    std::string named = help.substr(start, help.find('\n', start) - start);
+    EXPECT_TRUE(named.ends_with("/share/dezizavure/dezizavure-report.schema.json")) << named;
+    EXPECT_TRUE(std::filesystem::path(named).is_absolute()) << named;
+    EXPECT_EQ(TestSupport::readFile(named), TestSupport::readFile(DEZI_REPORT_SCHEMA)) << named;
+}
+
 TEST(UsageTest, MistakesInTheCallAreUsageErrors) {
     const std::vector<UsageCase> cases = {
         {{}, 2, "", "dezizavure: no command given\nTry 'dezizavure --help'.\n"},
@@ -111,6 +130,11 @@ TEST(UsageTest, MistakesInTheCallAreUsageErrors) {
         {{"clean", "leftover"}, 2, "", "unexpected argument leftover"},
         {{"scan", "--", "--root", "/x"}, 2, "", "unexpected argument --root\n"},
         {{"scan", "-q", "-v"}, 2, "", "--quiet and --verbose exclude each other"},
+        // One-letter forms bundle: each letter is an option of its own, until "--".
+        {{"scan", "-qv"}, 2, "", "--quiet and --verbose exclude each other"},
+        {{"scan", "-qx"}, 2, "", "unknown option -x"},
+        {{"scan", "-q=1"}, 2, "", "--quiet takes no value"},
+        {{"scan", "--", "-qv"}, 2, "", "unexpected argument -qv"},
         {{"scan", "-x"}, 2, "", "unknown option -x"},
         {{"clean", "--all-users", "--home", "/x"},
          2,

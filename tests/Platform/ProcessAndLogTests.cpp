@@ -1,4 +1,10 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include <gtest/gtest.h>
+#include <syslog.h>
+
+#include <utility>
 
 #include "LaunchctlRecorder.h"
 #include "Platform/DiagnosticLog.h"
@@ -35,6 +41,21 @@ TEST(DiagnosticLog, FillsEachObjectPlaceholderInOrder) {
     Platform::LogCapture capture;
     Platform::DiagnosticLog::writeFormat("[RoZize] unload - %@", {"/x"});
     EXPECT_EQ(capture.lines(), std::vector<std::string>{"[RoZize] unload - /x"});
+}
+
+TEST(DiagnosticLog, LevelledLinesKeepTheirLevelInSyslog) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"[ERROR] [CkuGetMachineModel] no model", LOG_ERR},
+        {"[WARN] [CkuGetBootTime] late", LOG_WARNING},
+        {"[INFO] read", LOG_INFO},
+        {"[RoZize] detect /x", LOG_NOTICE},
+        {"[ERROR]without a space", LOG_NOTICE},
+        {"  [ERROR] indented", LOG_NOTICE},
+        {"", LOG_NOTICE},
+    };
+    for (const auto& [line, priority] : cases) {
+        EXPECT_EQ(Platform::syslogPriority(line), priority) << line;
+    }
 }
 
 }  // namespace

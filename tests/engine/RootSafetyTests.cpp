@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The engine runs as root over files that any user, or the trojan itself, can write. Each test
 // here is one attack on that, on a fixture volume.
 #include <fcntl.h>

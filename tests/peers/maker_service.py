@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 DeziZavure contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A stand-in for the maker's web service, for the web client's tests.
 
 Listens on 127.0.0.1 at a free port, prints "port N" on its standard output once it accepts

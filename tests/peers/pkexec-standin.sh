@@ -1,4 +1,7 @@
 #!/bin/sh
+# SPDX-FileCopyrightText: 2026 DeziZavure contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Stand-in for pkexec: records the program and its arguments beside itself in "pkexec.calls" (one
 # per line) and the id of the process that started it in "pkexec.parent", then waits a moment as
 # the real one does while it asks polkit, and ends without starting anything.

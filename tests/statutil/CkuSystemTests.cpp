@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "CkuSystem.h"
 
 #include "FactsFixture.h"
@@ -92,7 +95,7 @@ TEST(CkuGetMachineSerial, ReadsTheSerialNumberOrLogsWhyNot) {
 const std::string kModelSevice =
     "[ERROR] [CkuGetMachineModel] get platform expert device sevice fail";
 const std::string kModelValue = "[ERROR] [CkuGetMachineModel] get model value fail";
-const std::string kModelTooSmall = "[ERROR] [CkuGetMachineModel] ouput buffer too small";
+const std::string kModelTooSmall = "[ERROR] [CkuGetMachineModel] output buffer too small";
 
 TEST(CkuGetMachineModel, CopiesTheModelBytesOrLeavesTheBufferAlone) {
     const BufferFactCase cases[] = {

@@ -1,4 +1,7 @@
 <?xml version="1.0" encoding="utf-8"?>
+<!-- SPDX-FileCopyrightText: 2026 DeziZavure contributors -->
+<!-- SPDX-License-Identifier: GPL-3.0-or-later -->
+
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "statutil/src/CkuSystem.h"
 
 #include "Platform/Utf8.h"
@@ -139,7 +142,7 @@ int32_t CkuGetMachineModel(std::string_view factsRoot, char* buffer, int32_t siz
     }
     // The bytes may be at most one less than the buffer; nothing is copied otherwise.
     if (!buffer || size <= 0 || model->longer || model->bytes.size() > largestAccepted) {
-        KuLog(0, "[%s] ouput buffer too small", kName);
+        KuLog(0, "[%s] output buffer too small", kName);
         return -1;
     }
     const std::string& bytes = model->bytes;

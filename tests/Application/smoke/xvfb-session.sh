@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 DeziZavure contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared by the smoke test, the elevation test and the start-up benchmark: an X server of our
 # own on a free display, with no access control so that another local user may use it too.
 # Sourcing scripts call start_xvfb and stop_xvfb; DISPLAY is exported.

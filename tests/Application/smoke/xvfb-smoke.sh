@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 DeziZavure contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real binary on a real X server: as root it shows the main window, as an ordinary user the
 # welcome window; a second start by the same user brings the first forward and ends, and Ctrl+Q
 # ends the first. A screenshot of each window is saved. What each instance writes on standard

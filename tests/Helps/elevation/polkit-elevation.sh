@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 DeziZavure contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The privileged relaunch with the real polkit: a system message bus and polkitd of our own, our
 # action installed with the app's path, and a rule for a test user. Granted: the welcome button
 # leads to a root instance whose arguments are exactly "-root", which works for the test user and

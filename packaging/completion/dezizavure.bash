@@ -1,0 +1,52 @@
+# SPDX-FileCopyrightText: 2026 DeziZavure contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# bash completion for dezizavure: its commands, each command's options, and folders or files
+# for the options that take them.
+
+_dezizavure() {
+    local cur prev words cword split
+    _init_completion -s || return
+
+    # The command is the first word that names one; after "--" nothing is an option.
+    local command="" i
+    for ((i = 1; i < cword; i++)); do
+        case ${words[i]} in
+            --) return ;;
+            scan | clean | facts | check-update) [[ -n $command ]] || command=${words[i]} ;;
+        esac
+    done
+
+    case $prev in
+        --root | --home | --facts-root)
+            _filedir -d
+            return
+            ;;
+        --log)
+            _filedir
+            return
+            ;;
+        --service)
+            return
+            ;;
+    esac
+    $split && return
+
+    local common="--json --quiet --verbose --log --help --version"
+    local options
+    case $command in
+        "")
+            if [[ $cur == -* ]]; then
+                options="--help --version"
+            else
+                options="scan clean facts check-update"
+            fi
+            ;;
+        scan) options="--root --home --all-users $common" ;;
+        clean) options="--root --home --all-users --dry-run $common" ;;
+        facts) options="--facts-root $common" ;;
+        check-update) options="--service $common" ;;
+    esac
+    COMPREPLY=($(compgen -W "$options" -- "$cur"))
+}
+complete -F _dezizavure dezizavure
