@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A removal carries out exactly the plan a dry run shows, and each step's outcome is the outcome of
 // the call it made: nothing is "done" that did not happen.
 #include <sys/stat.h>

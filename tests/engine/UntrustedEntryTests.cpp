@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Links, devices, pipes, swapped entries and mount points that other users put in the engine's way
 // while it runs as root. Each test gives fixture files to other users, so it needs root.
 #include <fcntl.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A Qt plugin that does nothing but say it was loaded: when its library is loaded it writes
 // "uid=N euid=N" to loaded-<its folder's name> in the folder above its own. One source serves
 // as a platform, platform theme, style or generic plugin, chosen when it is built.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 DeziZavure contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A privileged start takes nothing from its caller but -root: extra arguments end it with status 2
 # before Qt starts, and Qt's plugin, platform, theme and style variables load none of the
 # caller's plugins. The same requests made of an ordinary instance do load them, which shows that
