@@ -6,11 +6,12 @@
 KuDeziZavure::KuDeziZavure()
     : KuDeziZavure(Platform::TargetVolume::runningSystem(), Platform::LaunchctlRunner()) {}
 
-KuDeziZavure::KuDeziZavure(Platform::TargetVolume target, Platform::LaunchctlRunner launchctl)
+KuDeziZavure::KuDeziZavure(Platform::TargetVolume target, Platform::LaunchctlRunner launchctl,
+                           ScanReach reach)
     : target_(std::move(target)),
       launchctl_(std::move(launchctl)),
-      antiAgentTrojan(std::make_unique<KuAgentTrojan>(target_, launchctl_)),
-      antiFlashback(std::make_unique<KuFlashBack>(target_, launchctl_)) {}
+      antiAgentTrojan(std::make_unique<KuAgentTrojan>(target_, launchctl_, reach)),
+      antiFlashback(std::make_unique<KuFlashBack>(target_, launchctl_, reach)) {}
 
 ScanResult KuDeziZavure::scan() {
     ScanResult result = antiAgentTrojan->scan();
@@ -51,6 +52,13 @@ std::vector<PathProblem> joined(const std::vector<PathProblem>& first,
 
 std::vector<PathProblem> KuDeziZavure::unexamined() const {
     return joined(antiAgentTrojan->unexamined(), antiFlashback->unexamined());
+}
+
+std::vector<SuspectList> KuDeziZavure::suspects() const {
+    std::vector<SuspectList> all = antiAgentTrojan->suspects();
+    const std::vector<SuspectList>& flashbackSuspects = antiFlashback->suspects();
+    all.insert(all.end(), flashbackSuspects.begin(), flashbackSuspects.end());
+    return all;
 }
 
 RemovalPlan KuDeziZavure::lastRemovalSteps() const {
