@@ -69,7 +69,11 @@ void writeSuspects(std::ostream& out, const std::vector<SuspectList>& suspects) 
         out << "    starts "
             << (suspect.program ? shown(*suspect.program) : std::string("no program")) << '\n';
         out << "    named like the list of";
-        for (const auto& threat : suspect.threats) out << ' ' << threat;
+        const char* separator = " ";
+        for (const auto& threat : suspect.threats) {
+            out << separator << threat;
+            separator = ", ";
+        }
         out << '\n';
     }
 }
