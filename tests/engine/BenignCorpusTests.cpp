@@ -35,22 +35,7 @@ std::string corpusInfoPlist() {
 constexpr const char* kPlaces[] = {"~/Library/LaunchAgents", "/Library/LaunchAgents",
                                    "/Library/LaunchDaemons"};
 
-class BenignCorpusTest : public EngineFixture {
-  protected:
-    // Everything below the volume, bytes included.
-    std::string snapshot() const {
-        std::string all;
-        for (const auto& entry : fs::recursive_directory_iterator(root)) {
-            all += entry.path().string() + '\n';
-            if (fs::is_regular_file(fs::symlink_status(entry.path()))) {
-                std::ostringstream bytes;
-                bytes << std::ifstream(entry.path(), std::ios::binary).rdbuf();
-                all += bytes.str();
-            }
-        }
-        return all;
-    }
-};
+using BenignCorpusTest = EngineFixture;
 
 TEST_F(BenignCorpusTest, NothingIsFoundInRealListsWhereverTheyLie) {
     const std::vector<CorpusFile> lists = launchdLists();
@@ -82,12 +67,12 @@ TEST_F(BenignCorpusTest, RealListsUnderATrojansNameAreSuspectsAndStay) {
         for (const char* place : kPlaces) {
             for (const auto& name : trojanNames) put(std::string(place) + "/" + name, list.content);
         }
-        const std::string before = snapshot();
+        const auto before = treeListing(root);
         auto zavure = coordinator();
         EXPECT_EQ(zavure->scan(), ScanResult{});
         EXPECT_EQ(zavure->suspects().size(), std::size(kPlaces) * trojanNames.size());
         EXPECT_EQ(zavure->remove(), RemovalResult{});
-        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(treeListing(root), before);
     }
 }
 

@@ -1,33 +1,10 @@
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "EngineFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using TestSupport::xmlPlist;
-
-// Every entry below a folder with its kind and, for a file, its bytes: what a removal could
-// change. Folder times are left out, since deleting an entry changes its folder's.
-std::map<std::string, std::string> treeListing(const std::string& folder) {
-    std::map<std::string, std::string> listing;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const auto status = fs::symlink_status(entry.path());
-        std::string description = "folder";
-        if (fs::is_symlink(status)) {
-            description = "link to " + fs::read_symlink(entry.path()).string();
-        } else if (fs::is_regular_file(status)) {
-            std::ostringstream bytes;
-            bytes << std::ifstream(entry.path(), std::ios::binary).rdbuf();
-            description = "file " + bytes.str();
-        }
-        listing.emplace(entry.path().string(), description);
-    }
-    return listing;
-}
 
 // The listing without the given paths and everything below them.
 std::map<std::string, std::string> without(std::map<std::string, std::string> listing,
