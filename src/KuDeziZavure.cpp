@@ -1,5 +1,6 @@
 #include "KuDeziZavure.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 
@@ -55,10 +56,14 @@ std::vector<PathProblem> KuDeziZavure::unexamined() const {
 }
 
 std::vector<SuspectList> KuDeziZavure::suspects() const {
-    std::vector<SuspectList> all = antiAgentTrojan->suspects();
-    const std::vector<SuspectList>& flashbackSuspects = antiFlashback->suspects();
-    all.insert(all.end(), flashbackSuspects.begin(), flashbackSuspects.end());
-    return all;
+    // A list that starts a hidden program is Flashback's and goes with it, whatever its name.
+    const std::vector<std::string>& flashbackLists = antiFlashback->recordedServiceFiles();
+    std::vector<SuspectList> suspects = antiAgentTrojan->suspects();
+    std::erase_if(suspects, [&](const SuspectList& suspect) {
+        return std::find(flashbackLists.begin(), flashbackLists.end(), suspect.path) !=
+               flashbackLists.end();
+    });
+    return suspects;
 }
 
 RemovalPlan KuDeziZavure::lastRemovalSteps() const {

@@ -210,6 +210,16 @@ TEST_F(VariantFixture, AHomeOnlyCoordinatorLeavesTheVolumesFoldersToAnother) {
     EXPECT_EQ(homeOnly.suspects(), std::vector<SuspectList>{});
 }
 
+TEST_F(VariantFixture, AListUnderATrojansNameThatStartsAHiddenProgramIsFlashbacksNoSuspect) {
+    put("/Library/LaunchAgents/com.apple.PubSabAgent.plist", launchPlist("/Users/Shared/.agent"));
+    put("/Users/Shared/.agent", "binary");
+    auto zavure = coordinator();
+    EXPECT_EQ(zavure->scan(), hostPaths({{"OSX/Flashback",
+                                          {"/Users/Shared/.agent",
+                                           "/Library/LaunchAgents/com.apple.PubSabAgent.plist"}}}));
+    EXPECT_EQ(zavure->suspects(), std::vector<SuspectList>{});
+}
+
 TEST_F(VariantFixture, ALibraryASettingStillInjectsIsNoLonePayload) {
     put("~/.MacOSX/environment.plist", xmlPlist("<key>DYLD_INSERT_LIBRARIES</key><string>" +
                                                 std::string(kPreferencesDylib) + "</string>"));
