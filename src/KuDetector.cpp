@@ -20,8 +20,8 @@ constexpr const char* kListKeptForProgram =
 }  // namespace
 
 KuDetector::KuDetector(const Platform::TargetVolume& volume,
-                       const Platform::LaunchctlRunner& launchctl)
-    : volume(volume), launchctl(launchctl) {}
+                       const Platform::LaunchctlRunner& launchctl, ScanReach reach)
+    : volume(volume), launchctl(launchctl), reach(reach) {}
 
 void KuDetector::addToBinFiles(const std::string& path) {
     if (binFileSet_.insert(path).second) binFiles.push_back(path);
@@ -41,6 +41,7 @@ void KuDetector::startScan() {
     serviceFiles.clear();
     unexaminedPlaces.clear();
     unexaminedPaths_.clear();
+    suspectLists.clear();
     claims.clear();
     binRoles.clear();
     foldersAllowed.clear();
@@ -83,6 +84,8 @@ void KuDetector::noteUnexamined(const std::string& path, const std::string& reas
     }
 }
 
+void KuDetector::noteSuspect(SuspectList suspect) { suspectLists.push_back(std::move(suspect)); }
+
 std::optional<std::string> KuDetector::pathFromValue(const std::string& value) const {
     if (value.empty()) return std::nullopt;
     if (value.starts_with('~') || value.starts_with('/')) return volume.hostPath(value);
@@ -102,6 +105,18 @@ void KuDetector::addTrustedBinFile(const std::string& path, Role role, bool mayB
     addToBinFiles(path);
     binRoles.emplace(path, role);
     if (mayBeFolder) foldersAllowed.insert(path);
+}
+
+bool KuDetector::findLonePayload(const std::string& path, bool mayBeFolder) {
+    if (binFileSet_.contains(path)) return false;
+    Platform::ScannedPresence presence =
+        Platform::FileManager::presenceForScan(path, confinementFor(path));
+    if (presence.status == Platform::ScannedPresence::Status::kUnknown) {
+        noteUnexamined(path, presence.reason);
+    }
+    if (presence.status != Platform::ScannedPresence::Status::kPresent) return false;
+    addTrustedBinFile(path, Role::kLonePayload, mayBeFolder);
+    return true;
 }
 
 void KuDetector::recordService(const std::string& listPath,

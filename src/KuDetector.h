@@ -21,6 +21,24 @@
 // Threat name to the ordered, never empty list of host paths that belong to it.
 using ScanResult = std::map<std::string, std::vector<std::string>>;
 
+// A list at a trojan's place and under its name whose program no table knows. It may be a variant
+// nobody has described yet or someone's own job: a person must judge it, so it is reported and
+// never removed.
+struct SuspectList {
+    std::string path;
+    // The threats that use a list of this name.
+    std::vector<std::string> threats;
+    // What it starts, as the list writes it; nothing when it names no program.
+    std::optional<std::string> program;
+
+    bool operator==(const SuspectList&) const = default;
+};
+
+// Which places a detector looks at. The volume's own folders (/Library, /Applications) are the
+// same for every home, so when several homes of one volume are scanned only one coordinator looks
+// at them and each finding there is made once.
+enum class ScanReach { kHomeAndVolume, kHomeOnly };
+
 // What both detectors keep alike: the lists that `scan` fills and `remove` reads, the
 // `addToBinFiles` rule, and the removal: each detector describes its steps, and `remove` carries
 // out exactly the steps `describeRemoval` gives (see KuRemovalRun).
@@ -30,7 +48,8 @@ using ScanResult = std::map<std::string, std::vector<std::string>>;
 // confined folder walk, and each place a scan could not look at is recorded, never taken as clean.
 class KuDetector {
   public:
-    KuDetector(const Platform::TargetVolume& volume, const Platform::LaunchctlRunner& launchctl);
+    KuDetector(const Platform::TargetVolume& volume, const Platform::LaunchctlRunner& launchctl,
+               ScanReach reach = ScanReach::kHomeAndVolume);
     virtual ~KuDetector() = default;
     KuDetector(const KuDetector&) = delete;
     KuDetector& operator=(const KuDetector&) = delete;
@@ -49,6 +68,8 @@ class KuDetector {
     const std::vector<std::string>& recordedServiceFiles() const { return serviceFiles; }
     // The places the latest scan meant to read but could not, with the reason.
     const std::vector<PathProblem>& unexamined() const { return unexaminedPlaces; }
+    // The lists of the latest scan that look like a trojan's but start no program it is known by.
+    const std::vector<SuspectList>& suspects() const { return suspectLists; }
     // The steps of the latest removal with their outcomes.
     const RemovalPlan& lastRemovalSteps() const { return removalSteps; }
     // Each planned deletion or repair that this process lacks the rights to carry out.
@@ -75,6 +96,9 @@ class KuDetector {
     // as unexamined.
     Platform::ScannedFolder listForScan(const std::string& folder);
     void noteUnexamined(const std::string& path, const std::string& reason);
+    void noteSuspect(SuspectList suspect);
+    // Whether this detector looks at the volume's own folders, not only at the home's.
+    bool looksAtVolume() const { return reach == ScanReach::kHomeAndVolume; }
     // A path given as a value inside a file, as launchd would take it: "~" is the home folder, and
     // a relative path starts at the root of the target, never at our working folder.
     std::optional<std::string> pathFromValue(const std::string& value) const;
@@ -84,6 +108,9 @@ class KuDetector {
     // may be a folder that goes with everything in it.
     void addTrustedBinFile(const std::string& path, RemovalStep::Role role,
                            bool mayBeFolder = false);
+    // A table's payload at its fixed place, recorded for deletion ("payload without a starter")
+    // when something is there that no finding recorded yet. Whether it was.
+    bool findLonePayload(const std::string& path, bool mayBeFolder);
     // A service list, and the program it starts when that is to be deleted too.
     void recordService(const std::string& listPath, const std::optional<std::string>& program);
 
@@ -109,6 +136,7 @@ class KuDetector {
     std::vector<std::string> binFiles;
     std::vector<std::string> serviceFiles;
     RemovalStep::Role serviceRole = RemovalStep::Role::kServiceList;
+    ScanReach reach;
 
   private:
     std::optional<Platform::PropertyList> loaded(const std::string& path, Platform::PlistLoad load,
@@ -120,6 +148,7 @@ class KuDetector {
     std::unordered_set<std::string> binFileSet_;
     std::vector<PathProblem> unexaminedPlaces;
     std::unordered_set<std::string> unexaminedPaths_;
+    std::vector<SuspectList> suspectLists;
     // For bin files read out of a file's content: the owners of the files that named them.
     std::map<std::string, std::vector<uid_t>> claims;
     std::map<std::string, RemovalStep::Role> binRoles;

@@ -3,17 +3,19 @@
 
 #include "KuDeziZavure.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 
 KuDeziZavure::KuDeziZavure()
     : KuDeziZavure(Platform::TargetVolume::runningSystem(), Platform::LaunchctlRunner()) {}
 
-KuDeziZavure::KuDeziZavure(Platform::TargetVolume target, Platform::LaunchctlRunner launchctl)
+KuDeziZavure::KuDeziZavure(Platform::TargetVolume target, Platform::LaunchctlRunner launchctl,
+                           ScanReach reach)
     : target_(std::move(target)),
       launchctl_(std::move(launchctl)),
-      antiAgentTrojan(std::make_unique<KuAgentTrojan>(target_, launchctl_)),
-      antiFlashback(std::make_unique<KuFlashBack>(target_, launchctl_)) {}
+      antiAgentTrojan(std::make_unique<KuAgentTrojan>(target_, launchctl_, reach)),
+      antiFlashback(std::make_unique<KuFlashBack>(target_, launchctl_, reach)) {}
 
 ScanResult KuDeziZavure::scan() {
     ScanResult result = antiAgentTrojan->scan();
@@ -54,6 +56,17 @@ std::vector<PathProblem> joined(const std::vector<PathProblem>& first,
 
 std::vector<PathProblem> KuDeziZavure::unexamined() const {
     return joined(antiAgentTrojan->unexamined(), antiFlashback->unexamined());
+}
+
+std::vector<SuspectList> KuDeziZavure::suspects() const {
+    // A list that starts a hidden program is Flashback's and goes with it, whatever its name.
+    const std::vector<std::string>& flashbackLists = antiFlashback->recordedServiceFiles();
+    std::vector<SuspectList> suspects = antiAgentTrojan->suspects();
+    std::erase_if(suspects, [&](const SuspectList& suspect) {
+        return std::find(flashbackLists.begin(), flashbackLists.end(), suspect.path) !=
+               flashbackLists.end();
+    });
+    return suspects;
 }
 
 RemovalPlan KuDeziZavure::lastRemovalSteps() const {

@@ -16,7 +16,10 @@ class KuDeziZavure {
     KuDeziZavure();
     // Another target: a mounted volume (give it LaunchctlRunner::offline()) or a fixture volume
     // with a recording stand-in for launchctl.
-    KuDeziZavure(Platform::TargetVolume target, Platform::LaunchctlRunner launchctl);
+    // Of several homes of one volume, only one coordinator should look at the volume's own
+    // folders (ScanReach::kHomeAndVolume); the others are given kHomeOnly.
+    KuDeziZavure(Platform::TargetVolume target, Platform::LaunchctlRunner launchctl,
+                 ScanReach reach = ScanReach::kHomeAndVolume);
     KuDeziZavure(const KuDeziZavure&) = delete;
     KuDeziZavure& operator=(const KuDeziZavure&) = delete;
 
@@ -29,6 +32,9 @@ class KuDeziZavure {
     // The places the latest scan could not look at, with the reason: a scan with any of these
     // and no finding is incomplete, never clean.
     std::vector<PathProblem> unexamined() const;
+    // The lists of the latest scan that bear a trojan's name but start an unknown program, and
+    // that no detector removes: they are reported for a person to judge and never removed.
+    std::vector<SuspectList> suspects() const;
     // The steps of the latest removal with their outcomes, in the order they were taken.
     RemovalPlan lastRemovalSteps() const;
     // Why each path of the latest removal result failed.

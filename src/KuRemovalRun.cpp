@@ -287,6 +287,8 @@ RemovalPlan KuRemovalRun::merge(std::span<const RemovalPlan> plans) {
                 continue;
             }
             RemovalStep& kept = merged[found->second];
+            // A payload that one home found alone and another's list starts has a starter.
+            if (kept.role == Role::kLonePayload) kept.role = step.role;
             joinClaims(kept.execution, step.execution);
             appendMissing(kept.execution.prerequisites, step.execution.prerequisites);
             if (kept.reason.empty()) kept.reason = step.reason;

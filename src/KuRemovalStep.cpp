@@ -37,6 +37,8 @@ std::string_view roleName(RemovalStep::Role role) {
             return "launchd configuration";
         case RemovalStep::Role::kCacheFolder:
             return "Launch Services caches";
+        case RemovalStep::Role::kLonePayload:
+            return "payload without a starter";
     }
     return "program";
 }

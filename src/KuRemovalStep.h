@@ -24,6 +24,7 @@ struct RemovalStep {
         kRepairedList,      // a property list that carries the injected setting
         kLaunchdConf,       // the service manager's global configuration
         kCacheFolder,       // the folder whose Launch Services caches are swept
+        kLonePayload,       // a trojan's known file at its fixed place that no list starts
     };
     // kAbsent: there was nothing left to change at the path, so nothing was done.
     enum class Outcome { kPlanned, kDone, kFailed, kAbsent };

@@ -41,6 +41,7 @@ int CleanCommand::runOn(const ResolvedTarget& target, const RunFacts& facts,
     report.launchctlProgram = scanner.launchctlProgram();
     report.found = ThreatListing::measure(scanner.scan());
     report.unexamined = scanner.unexamined();
+    report.suspects = scanner.suspects();
     if (!dryRun) {
         // Every step must be possible before the first one is taken: a half-done clean can delete
         // the only pointer to a program that then stays on disk unnoticed.

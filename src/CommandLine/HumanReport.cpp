@@ -62,6 +62,25 @@ void writeUnexamined(std::ostream& out, const std::vector<PathProblem>& unexamin
     }
 }
 
+// Lists under a trojan's name that start something unknown: the person reading decides.
+void writeSuspects(std::ostream& out, const std::vector<SuspectList>& suspects) {
+    if (suspects.empty()) return;
+    out << "Suspect lists (left in place; they bear a trojan's name but start an unknown "
+           "program):\n";
+    for (const auto& suspect : suspects) {
+        out << "  " << shown(suspect.path) << '\n';
+        out << "    starts "
+            << (suspect.program ? shown(*suspect.program) : std::string("no program")) << '\n';
+        out << "    named like the list of";
+        const char* separator = " ";
+        for (const auto& threat : suspect.threats) {
+            out << separator << threat;
+            separator = ", ";
+        }
+        out << '\n';
+    }
+}
+
 void writeRemovalFailures(std::ostream& out, const RemovalResult& failures,
                           const std::map<std::string, std::string>& reasons) {
     if (failures.empty()) {
@@ -153,6 +172,7 @@ struct NextSteps {
     bool removeForReal = false;    // a dry run found threats
     bool restart = false;          // a clean changed something
     bool examineAsRoot = false;    // places were left unexamined
+    bool judgeSuspects = false;    // lists were found that only a person can judge
 };
 
 // What the user should do now that the report is read.
@@ -167,6 +187,9 @@ void writeNextSteps(std::ostream& out, const NextSteps& next) {
         out << "Next: restart the Mac, so that nothing the trojans started stays in memory.\n";
     }
     if (next.examineAsRoot) out << "Next: run as root to examine every place.\n";
+    if (next.judgeSuspects) {
+        out << "Next: look at the suspect lists; remove any you do not know yourself.\n";
+    }
 }
 
 }  // namespace
@@ -176,10 +199,12 @@ void writeScan(std::ostream& out, const ScanReport& report) {
     if (report.found.isEmpty()) out << "No threats found.\n";
     writeThreatBlocks(out, report.found, "");
     out << "Infected files: " << report.found.infectedFileCount() << '\n';
+    writeSuspects(out, report.suspects);
     writeUnexamined(out, report.unexamined);
     writeVerdict(out, report.verdict());
     writeNextSteps(out, {.removeWithClean = !report.found.isEmpty(),
-                         .examineAsRoot = !report.unexamined.empty()});
+                         .examineAsRoot = !report.unexamined.empty(),
+                         .judgeSuspects = !report.suspects.empty()});
 }
 
 void writeClean(std::ostream& out, const CleanReport& report) {
@@ -198,6 +223,7 @@ void writeClean(std::ostream& out, const CleanReport& report) {
         writeRemovalFailures(out, report.removalFailures, report.failureReasons);
         writeThreatSection(out, "Remaining", report.remaining);
     }
+    writeSuspects(out, report.suspects);
     writeUnexamined(out, report.unexamined);
     writeVerdict(out, report.verdict());
     bool changedSomething = std::any_of(report.steps.begin(), report.steps.end(), [](auto& step) {
@@ -205,7 +231,8 @@ void writeClean(std::ostream& out, const CleanReport& report) {
     });
     writeNextSteps(out, {.removeForReal = report.dryRun && !report.found.isEmpty(),
                          .restart = changedSomething,
-                         .examineAsRoot = !report.unexamined.empty()});
+                         .examineAsRoot = !report.unexamined.empty(),
+                         .judgeSuspects = !report.suspects.empty()});
 }
 
 void writeOfflineNotice(std::ostream& out, const std::string& root) {

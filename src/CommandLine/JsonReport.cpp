@@ -31,6 +31,18 @@ Json problemList(const std::vector<PathProblem>& problems) {
     return list;
 }
 
+Json suspectList(const std::vector<SuspectList>& suspects) {
+    Json list = Json::array();
+    for (const auto& suspect : suspects) {
+        Json threats = Json::array();
+        for (const auto& threat : suspect.threats) threats.push_back(text(threat));
+        list.push_back({{"path", text(suspect.path)},
+                        {"program", suspect.program ? Json(text(*suspect.program)) : Json(nullptr)},
+                        {"threats", std::move(threats)}});
+    }
+    return list;
+}
+
 std::string_view resultText(const RemovalStep& step) {
     switch (step.outcome) {
         case RemovalStep::Outcome::kPlanned:
@@ -62,13 +74,15 @@ Json stepList(const RemovalPlan& steps) {
 }
 
 Json commonMembers(const RunFacts& run, const ResolvedTarget& target, Verdict verdict,
-                   const ThreatListing& found, const std::vector<PathProblem>& unexamined) {
+                   const ThreatListing& found, const std::vector<PathProblem>& unexamined,
+                   const std::vector<SuspectList>& suspects) {
     Json document = JsonEnvelope::begin(run.started);
     document["target"] = {{"root", text(target.root)}, {"homes", pathList(target.homes)}};
     document["verdict"] = verdictName(verdict);
     document["threats"] = threatObject(found.threats);
     document["infected_files"] = found.infectedFileCount();
     document["unexamined"] = problemList(unexamined);
+    document["suspects"] = suspectList(suspects);
     document["warnings"] = pathList(run.warnings);
     return document;
 }
@@ -77,12 +91,12 @@ Json commonMembers(const RunFacts& run, const ResolvedTarget& target, Verdict ve
 
 std::string scanDocument(const ScanReport& report) {
     return JsonEnvelope::finish(commonMembers(report.run, report.target, report.verdict(),
-                                              report.found, report.unexamined));
+                                              report.found, report.unexamined, report.suspects));
 }
 
 std::string cleanDocument(const CleanReport& report) {
-    Json document =
-        commonMembers(report.run, report.target, report.verdict(), report.found, report.unexamined);
+    Json document = commonMembers(report.run, report.target, report.verdict(), report.found,
+                                  report.unexamined, report.suspects);
     document["removal_failures"] = pathList(report.removalFailures);
     Json reasons = Json::object();
     for (const auto& path : report.removalFailures) {

@@ -58,6 +58,9 @@ struct ScanReport {
     ResolvedTarget target;
     ThreatListing found;
     std::vector<PathProblem> unexamined;
+    // Lists under a trojan's name that start a program no table knows: shown, never removed, and
+    // no part of the verdict, which speaks of known threats only.
+    std::vector<SuspectList> suspects;
 
     Verdict verdict() const {
         if (!found.isEmpty()) return Verdict::kInfected;
@@ -74,6 +77,8 @@ struct CleanReport {
     std::map<std::string, std::string> failureReasons;
     // What the scans could not examine, before and after the removal.
     std::vector<PathProblem> unexamined;
+    // What the first scan found suspect; a clean never touches these lists.
+    std::vector<SuspectList> suspects;
     // For a real clean: every step taken, with its outcome. Neither these steps nor the plan's hold
     // launchctl steps for a target without a service manager: nothing would run them.
     RemovalPlan steps;

@@ -11,6 +11,7 @@ namespace {
 
 std::string identity(const std::string& path) { return path; }
 std::string identity(const PathProblem& problem) { return problem.path + '\0' + problem.reason; }
+std::string identity(const SuspectList& suspect) { return suspect.path; }
 
 // Appends each item not yet seen, in one pass: a home with tens of thousands of lists must not
 // cost a comparison with every earlier one.
@@ -20,6 +21,15 @@ void appendOnce(std::vector<Item>& merged, std::unordered_set<std::string>& seen
     for (const auto& item : items) {
         if (seen.insert(identity(item)).second) merged.push_back(item);
     }
+}
+
+// Every item of the lists once, in the order first met.
+template <class Item>
+std::vector<Item> mergedOnce(std::span<const std::vector<Item>> lists) {
+    std::vector<Item> merged;
+    std::unordered_set<std::string> seen;
+    for (const auto& list : lists) appendOnce(merged, seen, list);
+    return merged;
 }
 
 }  // namespace
@@ -36,17 +46,15 @@ ScanResult mergeScanResults(std::span<const ScanResult> results) {
 }
 
 std::vector<std::string> mergePathLists(std::span<const std::vector<std::string>> lists) {
-    std::vector<std::string> merged;
-    std::unordered_set<std::string> seen;
-    for (const auto& list : lists) appendOnce(merged, seen, list);
-    return merged;
+    return mergedOnce(lists);
 }
 
 std::vector<PathProblem> mergeLists(std::span<const std::vector<PathProblem>> lists) {
-    std::vector<PathProblem> merged;
-    std::unordered_set<std::string> seen;
-    for (const auto& list : lists) appendOnce(merged, seen, list);
-    return merged;
+    return mergedOnce(lists);
+}
+
+std::vector<SuspectList> mergeSuspects(std::span<const std::vector<SuspectList>> lists) {
+    return mergedOnce(lists);
 }
 
 }  // namespace CommandLine::ResultMerge

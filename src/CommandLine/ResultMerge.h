@@ -17,5 +17,6 @@ namespace CommandLine::ResultMerge {
 ScanResult mergeScanResults(std::span<const ScanResult> results);
 std::vector<std::string> mergePathLists(std::span<const std::vector<std::string>> lists);
 std::vector<PathProblem> mergeLists(std::span<const std::vector<PathProblem>> lists);
+std::vector<SuspectList> mergeSuspects(std::span<const std::vector<SuspectList>> lists);
 
 }  // namespace CommandLine::ResultMerge

@@ -20,7 +20,8 @@ std::string_view ScanCommand::help() const {
 int ScanCommand::runOn(const ResolvedTarget& target, const RunFacts& facts,
                        const Console& console) {
     TargetScanner scanner(target);
-    ScanReport report{facts, target, ThreatListing::measure(scanner.scan()), scanner.unexamined()};
+    ScanReport report{facts, target, ThreatListing::measure(scanner.scan()), scanner.unexamined(),
+                      scanner.suspects()};
     if (json()) {
         console.out << JsonReport::scanDocument(report);
     } else if (!console.quiet) {

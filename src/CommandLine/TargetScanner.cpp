@@ -9,12 +9,15 @@ namespace CommandLine {
 
 TargetScanner::TargetScanner(const ResolvedTarget& target) {
     for (const auto& home : target.homes) {
+        // The volume's own folders are the same from every home: the first coordinator looks at
+        // them, so what lies there is found, removed and reported once.
+        ScanReach reach = coordinators_.empty() ? ScanReach::kHomeAndVolume : ScanReach::kHomeOnly;
         // A mounted disk has no launchd of its own; the host's must not be told about its jobs.
         Platform::LaunchctlRunner launchctl = target.isRunningSystem()
                                                   ? Platform::LaunchctlRunner()
                                                   : Platform::LaunchctlRunner::offline();
         coordinators_.push_back(std::make_unique<KuDeziZavure>(
-            Platform::TargetVolume(target.root, home), std::move(launchctl)));
+            Platform::TargetVolume(target.root, home), std::move(launchctl), reach));
     }
 }
 
@@ -45,6 +48,12 @@ std::vector<PathProblem> TargetScanner::unexamined() const {
     std::vector<std::vector<PathProblem>> lists;
     for (const auto& coordinator : coordinators_) lists.push_back(coordinator->unexamined());
     return ResultMerge::mergeLists(lists);
+}
+
+std::vector<SuspectList> TargetScanner::suspects() const {
+    std::vector<std::vector<SuspectList>> lists;
+    for (const auto& coordinator : coordinators_) lists.push_back(coordinator->suspects());
+    return ResultMerge::mergeSuspects(lists);
 }
 
 std::map<std::string, std::string> TargetScanner::failureReasons() const {

@@ -26,6 +26,8 @@ class TargetScanner {
     RemovalPlan describeRemoval() const;
     // Merged over the coordinators, each entry once.
     std::vector<PathProblem> unexamined() const;
+    // Merged over the coordinators, each list once.
+    std::vector<SuspectList> suspects() const;
     const RemovalPlan& lastRemovalSteps() const { return lastSteps_; }
     std::map<std::string, std::string> failureReasons() const;
     std::vector<PathProblem> rightsProblems() const;

@@ -6,6 +6,7 @@
 #include <array>
 #include <span>
 
+#include "KuThreatVariants.h"
 #include "Platform/DiagnosticLog.h"
 #include "Platform/Paths.h"
 #include "Platform/TextFileSearch.h"
@@ -38,8 +39,8 @@ bool namesHiddenProgram(const std::string& program) {
 }  // namespace
 
 KuFlashBack::KuFlashBack(const Platform::TargetVolume& volume,
-                         const Platform::LaunchctlRunner& launchctl)
-    : KuDetector(volume, launchctl) {}
+                         const Platform::LaunchctlRunner& launchctl, ScanReach reach)
+    : KuDetector(volume, launchctl, reach) {}
 
 ScanResult KuFlashBack::scan() {
     startScan();
@@ -48,6 +49,8 @@ ScanResult KuFlashBack::scan() {
     bool found = checkEnvironments();
     found = checkServiceFolders() || found;
     found = checkLaunchdConf() || found;
+    // After the settings, so a library a setting still names keeps that claim and its repair.
+    found = checkLonePayloads() || found;
     if (!found) return {};
 
     std::vector<std::string> paths;
@@ -139,6 +142,19 @@ bool KuFlashBack::checkLaunchdConf() {
     DiagnosticLog::writeFormat("[RoZize] detect conf file - %@", {path});
     addTrustedBinFile(path, RemovalStep::Role::kLaunchdConf);
     return true;
+}
+
+bool KuFlashBack::checkLonePayloads() {
+    bool found = false;
+    for (const auto& payload : ThreatVariants::payloadVariants()) {
+        if (payload.threat != kThreatName) continue;
+        if (!ThreatVariants::isInHome(payload.path) && !looksAtVolume()) continue;
+        std::string path = volume.hostPath(payload.path);
+        if (!findLonePayload(path, false)) continue;
+        DiagnosticLog::writeFormat("[RoZize] detect %@", {kThreatName});
+        found = true;
+    }
+    return found;
 }
 
 void KuFlashBack::describeRemoval(RemovalPlan& plan) const {

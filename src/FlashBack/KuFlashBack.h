@@ -12,12 +12,14 @@
 
 // Finds and removes the Flashback family: the injected-library setting of three browsers and of
 // the user's environment property list, launch agents and daemons that start a hidden program,
-// and an infected /etc/launchd.conf. Everything is reported under "OSX/Flashback".
+// an infected /etc/launchd.conf, and its known library left behind with no setting naming it
+// any more. Everything is reported under "OSX/Flashback".
 class KuFlashBack : public KuDetector {
   public:
     static constexpr const char* kThreatName = "OSX/Flashback";
 
-    KuFlashBack(const Platform::TargetVolume& volume, const Platform::LaunchctlRunner& launchctl);
+    KuFlashBack(const Platform::TargetVolume& volume, const Platform::LaunchctlRunner& launchctl,
+                ScanReach reach = ScanReach::kHomeAndVolume);
 
     ScanResult scan() override;
     void describeRemoval(RemovalPlan& plan) const override;
@@ -29,6 +31,8 @@ class KuFlashBack : public KuDetector {
     bool checkService(const Platform::ScannedFolder& listing, const std::string& folder,
                       const std::string& entryName);
     bool checkLaunchdConf();
+    // The family's known files that remain with no setting left to inject them.
+    bool checkLonePayloads();
 
     bool hasRecordedAnything() const;
     // The key a repair drops from the list at path.

@@ -160,7 +160,9 @@ TEST_F(CleanRightsTest, AScanThatCouldNotLookEverywhereIsIncomplete) {
     ASSERT_FALSE(document["unexamined"].empty()) << run.out;
     EXPECT_EQ(document["unexamined"][0]["reason"], "Permission denied");
 
+    // Olyx.A's program would still be found alone: only the unreadable list may be left.
     std::filesystem::remove(volume.host("/etc/launchd.conf"));
+    std::filesystem::remove(volume.host("/Library/Application Support/google/startp"));
     ToolRun human = runTool({"scan", "--root", volume.root(), "--home", alice}, {.user = nobody()});
     EXPECT_EQ(human.exitStatus, 2) << human.err;
     EXPECT_NE(human.out.find("Warning: these places could not be examined"), std::string::npos)

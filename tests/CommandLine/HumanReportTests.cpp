@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "CommandLine/HumanReport.h"
+#include "CommandLine/Reports.h"
 
 // Fixture volumes have no service manager, so the binary's tests never see the launchctl steps of
 // a plan; the running system's plan is checked here.
@@ -115,4 +116,32 @@ TEST(HumanReportTest, PathsAreShownWithTheirControlCharactersEscaped) {
               "  delete /Users/alice/.j\\u009bupdate\n"
               "  delete /Library/\\xff\n"
               "  delete the Launch Services caches below /var/folders/\\x7f\n");
+}
+
+// A suspect's program is text out of a list that anyone may have written.
+TEST(HumanReportTest, SuspectsAreShownInABlockOfTheirOwnWithTheirProgramEscaped) {
+    CommandLine::ScanReport report;
+    report.target = {"/mnt/mac", {"/mnt/mac/Users/alice"}};
+    report.suspects = {
+        {"/mnt/mac/Library/LaunchAgents/com.apple.DockActions.plist",
+         {"OSX/Olyx.B", "OSX/Olyx.C"},
+         "/opt/\x1b]0;title\x07tool"},
+        {"/mnt/mac/Library/LaunchDaemons/www.google.com.tstart.plist", {"OSX/Olyx.A"}, {}},
+    };
+
+    std::ostringstream out;
+    CommandLine::HumanReport::writeScan(out, report);
+    EXPECT_EQ(out.str(),
+              "Target: root /mnt/mac\n  home /mnt/mac/Users/alice\n\n"
+              "No threats found.\nInfected files: 0\n"
+              "Suspect lists (left in place; they bear a trojan's name but start an unknown "
+              "program):\n"
+              "  /mnt/mac/Library/LaunchAgents/com.apple.DockActions.plist\n"
+              "    starts /opt/\\x1b]0;title\\x07tool\n"
+              "    named like the list of OSX/Olyx.B, OSX/Olyx.C\n"
+              "  /mnt/mac/Library/LaunchDaemons/www.google.com.tstart.plist\n"
+              "    starts no program\n"
+              "    named like the list of OSX/Olyx.A\n"
+              "Verdict: clean\n"
+              "Next: look at the suspect lists; remove any you do not know yourself.\n");
 }

@@ -18,8 +18,8 @@ namespace {
 
 // In name order, as the parsed document lists them.
 const std::vector<std::string> kScanMembers = {
-    "finished", "host", "infected_files", "schema_version", "started", "target",
-    "threats",  "tool", "unexamined",     "verdict",        "warnings"};
+    "finished", "host",    "infected_files", "schema_version", "started", "suspects",
+    "target",   "threats", "tool",           "unexamined",     "verdict", "warnings"};
 
 class ScanCommandTest : public ::testing::Test {
   protected:

@@ -15,7 +15,8 @@ struct AgentCase {
     const char* plistPath;
     std::string plist;
     const char* programPath;  // created when not null
-    ScanResult expected;      // as Mac paths; mapped to host paths in the test
+    // As Mac paths; mapped to host paths in the test. A program no list starts is found alone.
+    ScanResult expected;
 };
 
 class AgentTrojanTable : public AgentTrojanTest, public ::testing::WithParamInterface<AgentCase> {};
@@ -69,12 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
                                         "<key>ProgramArguments</key><array><string>" +
                                         std::string(kStartp) + "</string></array>"),
                   kStartp,
-                  {}},
+                  {{"OSX/Olyx.A", {kStartp}}}},
         AgentCase{"EmptyArgumentsAndNoProgram",
                   kTstart,
                   TestSupport::xmlPlist("<key>ProgramArguments</key><array/>"),
                   kStartp,
-                  {}},
+                  {{"OSX/Olyx.A", {kStartp}}}},
         AgentCase{"TildeProgramExpandsToExpected",
                   kPubSab,
                   launchPlist(kPfile),
@@ -84,8 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
                   kTstart,
                   TestSupport::xmlPlist("<key>Program</key><integer>7</integer>"),
                   kStartp,
-                  {}},
-        AgentCase{"MalformedPlist", kTstart, "<plist><dict><key>Program", kStartp, {}},
+                  {{"OSX/Olyx.A", {kStartp}}}},
+        AgentCase{"MalformedPlist",
+                  kTstart,
+                  "<plist><dict><key>Program",
+                  kStartp,
+                  {{"OSX/Olyx.A", {kStartp}}}},
         AgentCase{"BinaryPlist",
                   kTstart,
                   TestSupport::binaryPlistFromXml(launchPlist(kStartp)),

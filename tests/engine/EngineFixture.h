@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,25 @@ inline std::string launchPlist(const std::string& program) {
 inline std::string launchPlistWithArguments(const std::string& first) {
     return TestSupport::xmlPlist("<key>ProgramArguments</key><array><string>" + first +
                                  "</string><string>--daemon</string></array>");
+}
+
+// Every entry below a folder with its kind and, for a file, its bytes: what a removal could
+// change. Folder times are left out, since deleting an entry changes its folder's.
+inline std::map<std::string, std::string> treeListing(const std::string& folder) {
+    std::map<std::string, std::string> listing;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const auto status = std::filesystem::symlink_status(entry.path());
+        std::string description = "folder";
+        if (std::filesystem::is_symlink(status)) {
+            description = "link to " + std::filesystem::read_symlink(entry.path()).string();
+        } else if (std::filesystem::is_regular_file(status)) {
+            std::ostringstream bytes;
+            bytes << std::ifstream(entry.path(), std::ios::binary).rdbuf();
+            description = "file " + bytes.str();
+        }
+        listing.emplace(entry.path().string(), description);
+    }
+    return listing;
 }
 
 // A fixture Mac volume (root "mac", home "mac/Users/alice") in a temporary folder, with a
