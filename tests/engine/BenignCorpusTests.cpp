@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
