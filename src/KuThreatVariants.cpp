@@ -28,7 +28,7 @@ const std::vector<ListVariant> kListVariants = {
 
 const std::vector<PayloadVariant> kPayloadVariants = {
     // Flashback's early library, injected through ~/.MacOSX/environment.plist; it stays when
-    // the setting is gone. Source: F-Secure, "Trojan-Downloader:OSX/Flashback.B" (2011).
+    // the setting is gone. Source: Intego, the OSX/flashback.A warning of September 2011.
     {"OSX/Flashback", "~/Library/Preferences/Preferences.dylib"},
 };
 
