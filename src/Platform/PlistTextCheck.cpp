@@ -39,7 +39,12 @@ PlistTexts classifyText(std::string_view text) {
 
 PlistTexts worse(PlistTexts a, PlistTexts b) { return a > b ? a : b; }
 
-PlistTexts classifyNode(plist_t node, std::vector<plist_t>& pending) {
+struct PendingNode {
+    plist_t node;
+    std::uint64_t depth;
+};
+
+PlistTexts classifyNode(plist_t node, std::uint64_t depth, std::vector<PendingNode>& pending) {
     switch (plist_get_node_type(node)) {
         case PLIST_STRING: {
             uint64_t length = 0;
@@ -48,7 +53,7 @@ PlistTexts classifyNode(plist_t node, std::vector<plist_t>& pending) {
         }
         case PLIST_ARRAY:
             for (uint32_t i = 0; i < plist_array_get_size(node); ++i) {
-                pending.push_back(plist_array_get_item(node, i));
+                pending.push_back({plist_array_get_item(node, i), depth + 1});
             }
             return PlistTexts::kXmlSafe;
         case PLIST_DICT: {
@@ -62,7 +67,7 @@ PlistTexts classifyNode(plist_t node, std::vector<plist_t>& pending) {
                 OwnedKey key(rawKey);
                 if (!value) break;
                 if (key) verdict = worse(verdict, classifyText(key.get()));
-                pending.push_back(value);
+                pending.push_back({value, depth + 1});
             }
             std::free(iter);
             return verdict;
@@ -74,15 +79,19 @@ PlistTexts classifyNode(plist_t node, std::vector<plist_t>& pending) {
 
 }  // namespace
 
-PlistTexts classifyPlistTexts(plist_t root) {
-    PlistTexts verdict = PlistTexts::kXmlSafe;
-    std::vector<plist_t> pending{root};
-    while (!pending.empty() && verdict != PlistTexts::kNotUtf8) {
-        plist_t node = pending.back();
+PlistTexts classifyPlistTexts(plist_t root) { return examinePlistTree(root).texts; }
+
+PlistTreeFacts examinePlistTree(plist_t root) {
+    PlistTreeFacts facts;
+    std::vector<PendingNode> pending{{root, 1}};
+    while (!pending.empty() && facts.texts != PlistTexts::kNotUtf8) {
+        const PendingNode next = pending.back();
         pending.pop_back();
-        if (node) verdict = worse(verdict, classifyNode(node, pending));
+        if (!next.node) continue;
+        facts.depthSum += next.depth;
+        facts.texts = worse(facts.texts, classifyNode(next.node, next.depth, pending));
     }
-    return verdict;
+    return facts;
 }
 
 }  // namespace Platform

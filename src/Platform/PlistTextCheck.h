@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include <cstdint>
+
 #include <plist/plist.h>
 
 namespace Platform {
@@ -16,5 +18,13 @@ enum class PlistTexts {
 
 // Walks the whole tree (which the reader has already bounded in depth) without recursion.
 PlistTexts classifyPlistTexts(plist_t root);
+
+struct PlistTreeFacts {
+    PlistTexts texts = PlistTexts::kXmlSafe;
+    // Each value's depth, summed: the XML form indents every value's line by about its depth,
+    // so this is a lower bound of the XML form's size, known without writing it.
+    std::uint64_t depthSum = 0;
+};
+PlistTreeFacts examinePlistTree(plist_t root);
 
 }  // namespace Platform

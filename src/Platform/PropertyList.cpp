@@ -245,10 +245,13 @@ std::string PropertyList::toBinary() const {
 }
 
 PlistRewrite PropertyList::serializeForRewrite() const {
-    switch (classifyPlistTexts(node_.get())) {
+    const PlistTreeFacts facts = examinePlistTree(node_.get());
+    switch (facts.texts) {
         case PlistTexts::kNotUtf8:
             return {{}, kNotUtf8Refusal};
         case PlistTexts::kXmlSafe:
+            // Deep values make indentation alone outgrow the cap: such XML is not even written.
+            if (facts.depthSum > kMaxFileBytes) break;
             if (std::string xml = toXml(); !xml.empty() && readableByUs(xml)) return {xml, {}};
             break;
         case PlistTexts::kNeedsBinary:

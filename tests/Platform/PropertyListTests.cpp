@@ -21,6 +21,18 @@
 #include "PlistFixtures.h"
 #include "TempTree.h"
 
+// gcc names a sanitizer build with a macro, clang with a feature test.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define UNDER_A_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define UNDER_A_SANITIZER 1
+#endif
+#endif
+#ifndef UNDER_A_SANITIZER
+#define UNDER_A_SANITIZER 0
+#endif
+
 using Platform::PlistDictionaryView;
 using Platform::PlistLoad;
 using Platform::PropertyList;
@@ -292,7 +304,7 @@ TEST(PropertyListReadTest, RefusesSharedTextsThatExpandBeyondTheBound) {
     EXPECT_EQ(PropertyList::load(tree.write("within.plist", sharedText(1 << 20, 8))).status,
               PlistLoad::Status::kLoaded);
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if UNDER_A_SANITIZER
     GTEST_SKIP() << "an address space limit and a sanitizer's shadow memory do not mix";
 #else
     // Within the bound, but more than the memory the process may have.
