@@ -20,10 +20,6 @@ namespace {
 
 constexpr int kMaxNameTries = 100;
 
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 std::string randomSuffix() {
     static constexpr char kLetters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -57,7 +53,7 @@ class TemporaryFile {
         fd_.reset();
         struct stat now;
         if (onDisk_ && ::fstatat(folder_, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-            sameFile(now, heldHere_)) {
+            FileIdentity::of(now) == FileIdentity::of(heldHere_)) {
             ::unlinkat(folder_, name_.c_str(), 0);
         }
     }
@@ -82,7 +78,7 @@ class TemporaryFile {
         }
         struct stat swappedOut;
         if (::fstatat(folder_, name_.c_str(), &swappedOut, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !sameFile(swappedOut, expected)) {
+            FileIdentity::of(swappedOut) != FileIdentity::of(expected)) {
             // Put back whatever was there; the new file then goes as usual.
             ::renameat2(folder_, name_.c_str(), folder_, target.c_str(), RENAME_EXCHANGE);
             return Exchange::kTargetChanged;
@@ -98,7 +94,7 @@ class TemporaryFile {
         if (::fstatat(folder_, target.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
             return errno == ENOENT ? Exchange::kTargetGone : Exchange::kFailed;
         }
-        if (!sameFile(now, expected)) return Exchange::kTargetChanged;
+        if (FileIdentity::of(now) != FileIdentity::of(expected)) return Exchange::kTargetChanged;
         if (::renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0) {
             return Exchange::kFailed;
         }

@@ -49,10 +49,6 @@ bool isAbsentForScan(const ConfinedEntry& entry) {
     return entry.absent() || (entry.error && entry.error->posixError == ENOTDIR);
 }
 
-bool sameEntry(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 OpenedForScan unreadableForScan(std::string reason) {
     return OpenedForScan{
         OpenedForScan::Status::kUnreadable, FileDescriptor(), {}, std::move(reason)};
@@ -69,7 +65,8 @@ OpenedForScan openLookedAtEntry(int folder, const std::string& name, const struc
     struct stat info;
     if (!fd.valid() || ::fstat(fd.get(), &info) != 0)
         return unreadableForScan(std::strerror(errno));
-    if (!sameEntry(info, held)) return unreadableForScan(kChangedWhileRead);
+    if (FileIdentity::of(info) != FileIdentity::of(held))
+        return unreadableForScan(kChangedWhileRead);
     return {OpenedForScan::Status::kOpened, std::move(fd), info, {}};
 }
 
@@ -370,7 +367,8 @@ ScannedFolder FileManager::listForScan(const std::string& path, const std::strin
     if (!folder.valid() || ::fstat(folder.get(), &info) != 0) {
         return {std::nullopt, std::strerror(errno)};
     }
-    if (!sameEntry(info, entry.info)) return {std::nullopt, kChangedWhileRead};
+    if (FileIdentity::of(info) != FileIdentity::of(entry.info))
+        return {std::nullopt, kChangedWhileRead};
     FileDescriptor listing(::dup(folder.get()));
     if (!listing.valid()) return {std::nullopt, std::strerror(errno)};
     ScannedFolder scanned = namesIn(std::move(listing));
