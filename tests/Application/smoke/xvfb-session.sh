@@ -4,11 +4,17 @@
 # Shared by the smoke test, the elevation test and the start-up benchmark: an X server of our
 # own on a free display, with no access control so that another local user may use it too.
 # Sourcing scripts call start_xvfb and stop_xvfb; DISPLAY is exported.
+#
+# The server never resets: by default it resets whenever its last client leaves, and a client
+# still in its handshake at that moment is dropped ("could not connect to display"). The tests
+# poll with short-lived xdotool clients while an app starts or another ends, which made that
+# race frequent on a busy machine.
 
 start_xvfb() {
     local ready
     ready=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -ac -nolisten tcp 3>"$ready" 2>/dev/null &
+    xvfb_log=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -ac -nolisten tcp -noreset 3>"$ready" 2>"$xvfb_log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [[ -s "$ready" ]] && break
@@ -25,6 +31,18 @@ start_xvfb() {
 stop_xvfb() {
     [[ -n "${xvfb_pid:-}" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     xvfb_pid=""
+    [[ -n "${xvfb_log:-}" ]] && rm -f "$xvfb_log"
+    xvfb_log=""
+}
+
+# xvfb_state: a line for a failure message, saying whether the X server still runs, and what it
+# wrote if it has ended.
+xvfb_state() {
+    if kill -0 "${xvfb_pid:-0}" 2>/dev/null; then
+        echo "the X server on $DISPLAY still runs"
+    else
+        echo "the X server on $DISPLAY has ended; it wrote: $(tail -n 20 "${xvfb_log:-/dev/null}")"
+    fi
 }
 
 # await_window NAME [SECONDS]: the id of a visible window with exactly that name.

@@ -77,7 +77,8 @@ if main=$(await_window "DeziZavure" "$patience"); then
         fail "Ctrl+Q did not end the app"
     fi
 else
-    fail "root was not shown the main window"
+    fail "root was not shown the main window ($(xvfb_state)); the app wrote:"
+    head -n 40 "$logs/root"
 fi
 end_instance "$app_pid" "$runtime"
 check_log root
@@ -94,7 +95,8 @@ if welcome=$(await_window "Welcome to DeziZavure" "$patience"); then
     [[ -z $(xdotool search --onlyvisible --name "^DeziZavure\$" 2>/dev/null) ]] ||
         fail "an ordinary user was shown the main window"
 else
-    fail "an ordinary user was not shown the welcome window"
+    fail "an ordinary user was not shown the welcome window ($(xvfb_state)); the app wrote:"
+    head -n 40 "$logs/user"
 fi
 end_instance "$app_pid" "$runtime"
 check_log user

@@ -34,7 +34,7 @@ done
 [[ -u $(command -v pkexec) ]] || skip "pkexec is not setuid root"
 [[ -e $action_file || -e $rule_file ]] && skip "an earlier run left $action_file or $rule_file"
 
-bus_pid="" polkitd_pid="" created_user=0 app_pid="" uid="" app=""
+bus_pid="" polkitd_pid="" created_user=0 app_pid="" uid="" app="" runtimes=()
 # The root instances that work for the test user, and no others.
 relaunched_instances() {
     local pid
@@ -54,7 +54,7 @@ cleanup() {
         sleep 0.2
         userdel "$user" 2>/dev/null || echo "note: could not remove the test user $user"
     fi
-    rm -rf "$home"
+    rm -rf "$home" "${runtimes[@]}"
     [[ -n $app ]] && rm -rf "${app%/*}"
 }
 trap cleanup EXIT
@@ -111,11 +111,13 @@ fail() {
 start_and_press() {
     local log=$1 runtime welcome
     runtime=$(private_runtime_dir "$user")
+    runtimes+=("$runtime")
     setpriv --reuid="$user" --regid="$user" --init-groups \
         env -i DISPLAY="$DISPLAY" HOME="$home" XDG_RUNTIME_DIR="$runtime" LANG=C.UTF-8 \
         DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus" PATH=/usr/bin:/bin "$app" 2>"$log" &
     app_pid=$!
-    welcome=$(await_window "Welcome to DeziZavure") || { fail "no welcome window for $user"; return 1; }
+    welcome=$(await_window "Welcome to DeziZavure") ||
+        { fail "no welcome window for $user ($(xvfb_state)): $(cat "$log")"; return 1; }
     # The button's middle, in the welcome window's own coordinates.
     xdotool mousemove --window "$welcome" 306 216 click 1
 }
@@ -135,7 +137,7 @@ if start_and_press "$log"; then
             [[ $(stat -c %u "/proc/$root_pid") == 0 ]] || fail "the relaunched instance is not root's"
         fi
     else
-        fail "no main window after the relaunch; the app said: $(cat "$log")"
+        fail "no main window after the relaunch ($(xvfb_state)); the app said: $(cat "$log")"
     fi
     wait "$app_pid"
     status=$?
