@@ -42,6 +42,7 @@ void KuDetector::startScan() {
     unexaminedPlaces.clear();
     unexaminedPaths_.clear();
     suspectLists.clear();
+    scanStopped_ = false;
     claims.clear();
     binRoles.clear();
     foldersAllowed.clear();
@@ -50,6 +51,7 @@ void KuDetector::startScan() {
 
 std::optional<Platform::PropertyList> KuDetector::loadForScan(const std::string& path,
                                                               uid_t* owner) {
+    if (!mayExamine(path)) return std::nullopt;
     return loaded(path, Platform::PropertyList::load(path, confinementFor(path)), owner);
 }
 
@@ -57,6 +59,7 @@ std::optional<Platform::PropertyList> KuDetector::loadForScanIn(
     const Platform::ScannedFolder& listing, const std::string& folder, const std::string& name,
     uid_t* owner) {
     const std::string path = Platform::Paths::appendingPathComponent(folder, name);
+    if (!mayExamine(path)) return std::nullopt;
     return loaded(
         path,
         Platform::PropertyList::loadFrom(Platform::FileManager::readForScanIn(
@@ -72,6 +75,7 @@ std::optional<Platform::PropertyList> KuDetector::loaded(const std::string& path
 }
 
 Platform::ScannedFolder KuDetector::listForScan(const std::string& folder) {
+    if (!mayExamine(folder)) return {};
     Platform::ScannedFolder listing =
         Platform::FileManager::listForScan(folder, confinementFor(folder));
     if (!listing.reason.empty()) noteUnexamined(folder, listing.reason);
@@ -82,6 +86,11 @@ void KuDetector::noteUnexamined(const std::string& path, const std::string& reas
     if (unexaminedPaths_.insert(path + '\0' + reason).second) {
         unexaminedPlaces.push_back({path, reason});
     }
+}
+
+bool KuDetector::mayExamine(const std::string& path) {
+    if (!scanStopped_ && scanWatch_ && !scanWatch_->examining(path)) scanStopped_ = true;
+    return !scanStopped_;
 }
 
 void KuDetector::noteSuspect(SuspectList suspect) { suspectLists.push_back(std::move(suspect)); }
@@ -108,7 +117,7 @@ void KuDetector::addTrustedBinFile(const std::string& path, Role role, bool mayB
 }
 
 bool KuDetector::findLonePayload(const std::string& path, bool mayBeFolder) {
-    if (binFileSet_.contains(path)) return false;
+    if (binFileSet_.contains(path) || !mayExamine(path)) return false;
     Platform::ScannedPresence presence =
         Platform::FileManager::presenceForScan(path, confinementFor(path));
     if (presence.status == Platform::ScannedPresence::Status::kUnknown) {

@@ -11,33 +11,13 @@
 
 #include <sys/types.h>
 
+#include "KuEngineTypes.h"
 #include "KuRemovalRun.h"
 #include "KuRemovalStep.h"
 #include "Platform/FileManager.h"
 #include "Platform/LaunchctlRunner.h"
 #include "Platform/PropertyList.h"
 #include "Platform/TargetVolume.h"
-
-// Threat name to the ordered, never empty list of host paths that belong to it.
-using ScanResult = std::map<std::string, std::vector<std::string>>;
-
-// A list at a trojan's place and under its name whose program no table knows. It may be a variant
-// nobody has described yet or someone's own job: a person must judge it, so it is reported and
-// never removed.
-struct SuspectList {
-    std::string path;
-    // The threats that use a list of this name.
-    std::vector<std::string> threats;
-    // What it starts, as the list writes it; nothing when it names no program.
-    std::optional<std::string> program;
-
-    bool operator==(const SuspectList&) const = default;
-};
-
-// Which places a detector looks at. The volume's own folders (/Library, /Applications) are the
-// same for every home, so when several homes of one volume are scanned only one coordinator looks
-// at them and each finding there is made once.
-enum class ScanReach { kHomeAndVolume, kHomeOnly };
 
 // What both detectors keep alike: the lists that `scan` fills and `remove` reads, the
 // `addToBinFiles` rule, and the removal: each detector describes its steps, and `remove` carries
@@ -75,6 +55,11 @@ class KuDetector {
     // Each planned deletion or repair that this process lacks the rights to carry out.
     std::vector<PathProblem> rightsProblems() const;
 
+    // Tells watch of each place the next scans read; nothing stops watching.
+    void watchScans(KuScanWatch* watch) { scanWatch_ = watch; }
+    // Whether the watch stopped the latest scan: its lists are then partial and mean nothing.
+    bool scanStopped() const { return scanStopped_; }
+
   protected:
     static constexpr const char* kInjectedVariable = "DYLD_INSERT_LIBRARIES";
 
@@ -96,6 +81,8 @@ class KuDetector {
     // as unexamined.
     Platform::ScannedFolder listForScan(const std::string& folder);
     void noteUnexamined(const std::string& path, const std::string& reason);
+    // Whether the scan goes on to read path: false once the watch has stopped it.
+    bool mayExamine(const std::string& path);
     void noteSuspect(SuspectList suspect);
     // Whether this detector looks at the volume's own folders, not only at the home's.
     bool looksAtVolume() const { return reach == ScanReach::kHomeAndVolume; }
@@ -148,6 +135,8 @@ class KuDetector {
     std::unordered_set<std::string> binFileSet_;
     std::vector<PathProblem> unexaminedPlaces;
     std::unordered_set<std::string> unexaminedPaths_;
+    KuScanWatch* scanWatch_ = nullptr;
+    bool scanStopped_ = false;
     std::vector<SuspectList> suspectLists;
     // For bin files read out of a file's content: the owners of the files that named them.
     std::map<std::string, std::vector<uid_t>> claims;

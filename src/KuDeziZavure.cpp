@@ -7,6 +7,9 @@
 #include <string>
 #include <unordered_set>
 
+#include "AgentTrojan/KuAgentTrojan.h"
+#include "FlashBack/KuFlashBack.h"
+
 KuDeziZavure::KuDeziZavure()
     : KuDeziZavure(Platform::TargetVolume::runningSystem(), Platform::LaunchctlRunner()) {}
 
@@ -16,6 +19,17 @@ KuDeziZavure::KuDeziZavure(Platform::TargetVolume target, Platform::LaunchctlRun
       launchctl_(std::move(launchctl)),
       antiAgentTrojan(std::make_unique<KuAgentTrojan>(target_, launchctl_, reach)),
       antiFlashback(std::make_unique<KuFlashBack>(target_, launchctl_, reach)) {}
+
+KuDeziZavure::~KuDeziZavure() = default;
+
+void KuDeziZavure::watchScans(KuScanWatch* watch) {
+    antiAgentTrojan->watchScans(watch);
+    antiFlashback->watchScans(watch);
+}
+
+bool KuDeziZavure::scanStopped() const {
+    return antiAgentTrojan->scanStopped() || antiFlashback->scanStopped();
+}
 
 ScanResult KuDeziZavure::scan() {
     ScanResult result = antiAgentTrojan->scan();

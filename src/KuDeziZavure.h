@@ -3,11 +3,17 @@
 
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "AgentTrojan/KuAgentTrojan.h"
-#include "FlashBack/KuFlashBack.h"
-#include "KuDetector.h"
+#include "KuEngineTypes.h"
+#include "Platform/LaunchctlRunner.h"
+#include "Platform/TargetVolume.h"
+
+class KuAgentTrojan;
+class KuFlashBack;
 
 // The single entry point of the threat engine: runs both detectors and merges what they return.
 class KuDeziZavure {
@@ -20,6 +26,7 @@ class KuDeziZavure {
     // folders (ScanReach::kHomeAndVolume); the others are given kHomeOnly.
     KuDeziZavure(Platform::TargetVolume target, Platform::LaunchctlRunner launchctl,
                  ScanReach reach = ScanReach::kHomeAndVolume);
+    ~KuDeziZavure();
     KuDeziZavure(const KuDeziZavure&) = delete;
     KuDeziZavure& operator=(const KuDeziZavure&) = delete;
 
@@ -42,6 +49,11 @@ class KuDeziZavure {
     // Each planned deletion or repair that this process lacks the rights for; a removal should
     // not start unless this is empty.
     std::vector<PathProblem> rightsProblems() const;
+
+    // Tells watch of each place the next scans read, and lets it stop them.
+    void watchScans(KuScanWatch* watch);
+    // Whether the watch stopped the latest scan: its result is then partial and means nothing.
+    bool scanStopped() const;
 
     const Platform::TargetVolume& target() const { return target_; }
     const Platform::LaunchctlRunner& launchctl() const { return launchctl_; }

@@ -8,14 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "KuEngineTypes.h"
 #include "KuRemovalStep.h"
 #include "Platform/LaunchctlRunner.h"
 #include "Platform/TargetVolume.h"
-
-// The paths on which a removal failed, in the order it met them.
-using RemovalResult = std::vector<std::string>;
-// Everything a removal would do, in the order it would do it.
-using RemovalPlan = std::vector<RemovalStep>;
 
 // Carries out a removal plan: each step in turn, its outcome taken from the call it made. The
 // plan a dry run shows is the plan that runs, so the two can never drift apart.

@@ -61,19 +61,14 @@ static void loadPictures() { Q_INIT_RESOURCE(resources); }
 
 KuAppDelegate::KuAppDelegate(Settings settings) : settings_(std::move(settings)) {
     loadPictures();
-    if (!settings_.makeCoordinator) {
-        settings_.makeCoordinator = [] { return std::make_unique<KuDeziZavure>(); };
-    }
+    if (!settings_.target) settings_.target = Session::Target::runningSystem();
     if (!settings_.desktop) settings_.desktop = std::make_shared<KuUserDesktop>();
     if (!settings_.terminate) settings_.terminate = [] { QCoreApplication::quit(); };
     if (!settings_.isPrivileged) settings_.isPrivileged = &KuHelps::checkRunWithRoot;
-    if (!settings_.unexaminedPlaces) {
-        settings_.unexaminedPlaces = &KuEngineReport::unexaminedPlaces;
-    }
     loadLayout();
 }
 
-KuAppDelegate::~KuAppDelegate() = default;
+KuAppDelegate::~KuAppDelegate() { stopWork(); }
 
 void KuAppDelegate::loadLayout() {
     mainForm_ = std::make_unique<Ui::KuMainWindow>();
@@ -164,6 +159,7 @@ void KuAppDelegate::bindActions() {
             &KuAppDelegate::showMainWindow);
     connect(scanButton, &QPushButton::clicked, this, &KuAppDelegate::startScan);
     connect(mainForm_->removeButton, &QPushButton::clicked, this, &KuAppDelegate::removeFiles);
+    connectWork();
     connect(showDetailButton, &QPushButton::clicked, this, &KuAppDelegate::showDetailWindow);
     connect(trojanOutlineView, &QTreeView::clicked, this,
             [this](const QModelIndex& index) { outlineViewButtonAction(index.row()); });
@@ -197,7 +193,7 @@ void KuAppDelegate::awakeFromNib() {
         kuAwakeFromNib(form);
     }
     versionStatus_ = 0;
-    deziZavure = settings_.makeCoordinator();
+    session_.emplace(*settings_.target);
     trojanItemDict_.clear();
     showDetailButton->hide();
     trojanOutlineView->setSelectionMode(QAbstractItemView::NoSelection);
@@ -226,6 +222,7 @@ void KuAppDelegate::showMainWindow() {
 }
 
 void KuAppDelegate::terminateApp() {
+    stopWork();
     if (!existAnti_) {
         settings_.terminate();
         return;

@@ -3,9 +3,11 @@
 
 #pragma once
 
+#include <QFutureWatcher>
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -17,7 +19,8 @@
 #include "Application/KuTrojanItem.h"
 #include "FeedBack/KuFeedBackManager.h"
 #include "Helps/KuAuthorization.h"
-#include "KuDeziZavure.h"
+#include "Session/RunControl.h"
+#include "Session/TargetSession.h"
 
 class QDialog;
 class QLabel;
@@ -44,15 +47,16 @@ class KuDetailWindow;
 
 // The application's controller: start-up and quitting, the scan-and-clean flow of the main
 // window, the threat tree and the detail sheet, the feedback window, the update check and the
-// links. Everything runs on the main thread.
+// links. The scan and the removal run on a worker thread, so the window keeps answering; every
+// widget is touched on the main thread only.
 class KuAppDelegate : public QObject, public KuOutlineDataSource {
     Q_OBJECT
   public:
     using ItemArray = std::shared_ptr<std::vector<KuTrojanItem>>;
 
     struct Settings {
-        // Makes the one coordinator; by default the running system with /bin/launchctl.
-        std::function<std::unique_ptr<KuDeziZavure>()> makeCoordinator;
+        // The Mac the app looks at; by default the running system, for the user who asked.
+        std::optional<Session::Target> target;
         // The polkit tools of the privileged relaunch.
         KuAuthorizationSettings authorization;
         // The web service; by default the shared manager.
@@ -63,8 +67,6 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
         std::function<void()> terminate;
         // Whether this process has administrator rights; by default KuHelps::checkRunWithRoot.
         std::function<bool()> isPrivileged;
-        // The places the latest scan could not examine; by default the engine's account.
-        std::function<std::vector<KuProblemPlace>(const KuDeziZavure&)> unexaminedPlaces;
     };
 
     KuAppDelegate();
@@ -86,6 +88,11 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     void delayScan();
     void removeFiles();
     void cleanEnd();
+    // Whether a scan or a removal is running now.
+    bool isWorking() const { return runControl_ != nullptr; }
+    // The outcome of the latest scan and of the latest removal, as the window shows them.
+    const std::optional<Session::ScanOutcome>& lastScan() const { return lastScan_; }
+    const std::optional<Session::CleanOutcome>& lastClean() const { return lastClean_; }
 
     // The threat tree and the detail sheet.
     int numberOfChildrenOfItem(const QTreeView* view, const QVariant& item) const override;
@@ -135,7 +142,19 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     void showCountMessage(int total);
     void showProblems(const QString& title, const std::vector<KuProblemPlace>& places);
     void hideProblems();
-    void fillTrojanItems(const ScanResult& result);
+    void fillTrojanItems(const Session::ThreatListing& found);
+    void showScanOutcome(const Session::ScanOutcome& outcome);
+    void showCleanOutcome(const Session::CleanOutcome& outcome);
+    // Runs work on a worker thread; the window shows how far it got until done() takes over.
+    template <class Outcome>
+    void runInBackground(QFutureWatcher<Outcome>& watcher,
+                         std::function<Outcome(Session::RunControl*)> work);
+    void connectWork();
+    void showProgress();
+    void endWork();
+    // Stops a running scan at its next file and waits for the worker; a running removal is waited
+    // for, never stopped half way.
+    void stopWork();
     void openOrShow(const QUrl& url);
     void finishVersionCheck(const std::optional<KuFeedBackReply>& reply,
                             const std::optional<KuWebServiceError>& error, bool finished);
@@ -154,7 +173,14 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     // A panel that is in no view waits here, hidden, so it lives on for the next time.
     std::unique_ptr<QWidget> detachedPanels_;
 
-    std::unique_ptr<KuDeziZavure> deziZavure;
+    std::optional<Session::TargetSession> session_;
+    std::shared_ptr<Session::RunControl> runControl_;
+    QFutureWatcher<Session::ScanOutcome> scanWatcher_;
+    QFutureWatcher<Session::CleanOutcome> cleanWatcher_;
+    QTimer progressTimer_;
+    QLabel* progressText_ = nullptr;
+    std::optional<Session::ScanOutcome> lastScan_;
+    std::optional<Session::CleanOutcome> lastClean_;
     QLabel* scanImageView = nullptr;
     QPushButton* scanButton = nullptr;
     QPushButton* showDetailButton = nullptr;

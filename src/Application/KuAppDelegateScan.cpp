@@ -12,9 +12,11 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <ui_KuMainWindow.h>
 #include "Application/KuAppDelegate.h"
+#include "Application/KuEngineReport.h"
 #include "Application/KuImages.h"
 #include "Application/KuOutlineModel.h"
 
@@ -59,6 +61,34 @@ void KuAppDelegate::setScanAnimation(bool on) {
     }
 }
 
+void KuAppDelegate::connectWork() {
+    // Below the status picture, while a scan or a removal runs.
+    progressText_ = new QLabel(mainForm_->contentView);
+    progressText_->setObjectName("progressText");
+    progressText_->setGeometry(100, 290, 400, 24);
+    progressText_->setAlignment(Qt::AlignCenter);
+    progressText_->hide();
+    progressTimer_.setInterval(100);
+    connect(&progressTimer_, &QTimer::timeout, this, &KuAppDelegate::showProgress);
+    connect(&scanWatcher_, &QFutureWatcherBase::finished, this, [this] {
+        endWork();
+        const Session::ScanOutcome outcome = scanWatcher_.result();
+        // A scan stopped half way found nothing that means anything; the window closes anyway.
+        if (!outcome.cancelled) showScanOutcome(outcome);
+    });
+    connect(&cleanWatcher_, &QFutureWatcherBase::finished, this, [this] {
+        endWork();
+        const Session::CleanOutcome outcome = cleanWatcher_.result();
+        if (!outcome.cancelled) showCleanOutcome(outcome);
+    });
+}
+
+void KuAppDelegate::endWork() {
+    progressTimer_.stop();
+    progressText_->hide();
+    runControl_.reset();
+}
+
 void KuAppDelegate::startScan() {
     setScanStates();
     QTimer::singleShot(1000, this, &KuAppDelegate::delayScan);
@@ -75,12 +105,15 @@ void KuAppDelegate::setScanStates() {
     scanImageView->show();
 }
 
-void KuAppDelegate::fillTrojanItems(const ScanResult& result) {
+void KuAppDelegate::fillTrojanItems(const Session::ThreatListing& found) {
     int total = 0;
-    for (const auto& [name, paths] : result) {
+    for (const auto& [name, paths] : found.threats) {
         auto items = std::make_shared<std::vector<KuTrojanItem>>();
         items->reserve(paths.size());
-        for (const auto& path : paths) items->emplace_back(path);
+        for (const auto& path : paths) {
+            auto size = found.sizes.find(path);
+            items->emplace_back(path, size != found.sizes.end() ? size->second.value_or(0) : 0);
+        }
         trojanItemDict_.insert(QString::fromStdString(name), items);
         total += static_cast<int>(items->size());
     }
@@ -112,20 +145,53 @@ void KuAppDelegate::showCountMessage(int total) {
     cursor.mergeCharFormat(emphasis);
 }
 
+template <class Outcome>
+void KuAppDelegate::runInBackground(QFutureWatcher<Outcome>& watcher,
+                                    std::function<Outcome(Session::RunControl*)> work) {
+    runControl_ = std::make_shared<Session::RunControl>();
+    // The worker holds the control too: it outlives the run even if the window goes first.
+    watcher.setFuture(QtConcurrent::run(
+        [work = std::move(work), control = runControl_] { return work(control.get()); }));
+    showProgress();
+    progressTimer_.start();
+}
+
+void KuAppDelegate::showProgress() {
+    if (!runControl_) return;
+    const auto examined = static_cast<int>(runControl_->placesExamined());
+    progressText_->setText(QCoreApplication::translate(
+        "KuAppDelegate", "Scanning\u2026 %n places examined", nullptr, examined));
+    progressText_->show();
+}
+
+void KuAppDelegate::stopWork() {
+    if (!runControl_) return;
+    runControl_->cancel();
+    scanWatcher_.waitForFinished();
+    cleanWatcher_.waitForFinished();
+    endWork();
+}
+
 void KuAppDelegate::delayScan() {
     trojanItemDict_.clear();
     detach(bottomStartView);
-    ScanResult result = deziZavure->scan();
-    auto unexamined = settings_.unexaminedPlaces(*deziZavure);
+    const Session::TargetSession session = *session_;
+    runInBackground<Session::ScanOutcome>(
+        scanWatcher_, [session](Session::RunControl* control) { return session.scan(control); });
+}
 
-    if (!result.empty()) {
+void KuAppDelegate::showScanOutcome(const Session::ScanOutcome& outcome) {
+    lastScan_ = outcome;
+    auto unexamined = KuEngineReport::problemPlaces(outcome.unexamined);
+
+    if (!outcome.found.isEmpty()) {
         scanImageView->hide();
         // Directly above the bottom area, at the window's left edge.
         alertTrojanView->move(0, bottomView->y() - alertTrojanView->height());
         attach(alertTrojanView, mainForm_->contentView);
         existAnti_ = true;
-        scanResultDictionary_ = result;
-        fillTrojanItems(result);
+        scanResultDictionary_ = outcome.found.threats;
+        fillTrojanItems(outcome.found);
         attach(scanEndBottomView1, bottomView);
         setScanPicture("scanUnSafe.png");
         trojanModel_->reloadData();
@@ -152,9 +218,21 @@ void KuAppDelegate::delayScan() {
 }
 
 void KuAppDelegate::removeFiles() {
-    RemovalResult failed = deziZavure->remove();
-    auto failures = KuEngineReport::removalFailures(*deziZavure, failed);
-    auto unexamined = settings_.unexaminedPlaces(*deziZavure);
+    if (isWorking()) return;
+    scanButton->setEnabled(false);
+    setScanAnimation(true);
+    const Session::TargetSession session = *session_;
+    runInBackground<Session::CleanOutcome>(cleanWatcher_, [session](Session::RunControl* control) {
+        return session.clean({}, control);
+    });
+}
+
+void KuAppDelegate::showCleanOutcome(const Session::CleanOutcome& outcome) {
+    lastClean_ = outcome;
+    auto failures = KuEngineReport::whatStayed(outcome);
+    auto unexamined = KuEngineReport::problemPlaces(outcome.unexamined);
+    setScanAnimation(false);
+    scanButton->setEnabled(true);
 
     detach(alertTrojanView);
     auto panels = bottomView->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
@@ -162,6 +240,17 @@ void KuAppDelegate::removeFiles() {
     attach(scanEndBottimView2, bottomView);
     scanImageView->show();
 
+    if (outcome.refused()) {
+        // Nothing was changed: say why, and what is still there.
+        setScanPicture("scanUnSafe.png");
+        resultText->setText(localized("Nothing was removed"));
+        showProblems(
+            localized("Administrator rights are needed for these places:"),
+            outcome.refusal
+                ? std::vector<KuProblemPlace>{{QString::fromStdString(*outcome.refusal), {}}}
+                : KuEngineReport::problemPlaces(outcome.rightsProblems));
+        return;
+    }
     if (!failures.empty()) {
         // Never "clean End" after files stayed behind: say how many, and list them with why.
         setScanPicture("scanUnSafe.png");

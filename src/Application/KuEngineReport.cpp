@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <map>
+#include <set>
+
 namespace KuEngineReport {
 namespace {
 
@@ -15,25 +18,36 @@ QString displayPath(const std::string& path) {
 
 }  // namespace
 
-std::vector<KuProblemPlace> unexaminedPlaces(const KuDeziZavure& coordinator) {
+std::vector<KuProblemPlace> problemPlaces(const std::vector<PathProblem>& problems) {
     std::vector<KuProblemPlace> places;
-    for (const auto& problem : coordinator.unexamined()) {
+    places.reserve(problems.size());
+    for (const auto& problem : problems) {
         places.push_back({displayPath(problem.path), QString::fromStdString(problem.reason)});
     }
     return places;
 }
 
-std::vector<KuProblemPlace> removalFailures(const KuDeziZavure& coordinator,
-                                            const RemovalResult& failed) {
-    const auto reasons = coordinator.failureReasons();
+std::vector<KuProblemPlace> whatStayed(const Session::CleanOutcome& outcome) {
+    std::map<std::string, std::string> reasons = outcome.failureReasons;
+    for (const auto& step : outcome.steps) {
+        if (!step.reason.empty()) reasons.emplace(step.path, step.reason);
+    }
+    std::vector<std::string> paths = outcome.removalFailures;
+    std::set<std::string> listed(paths.begin(), paths.end());
+    for (const auto& [threat, found] : outcome.remaining.threats) {
+        for (const auto& path : found) {
+            if (listed.insert(path).second) paths.push_back(path);
+        }
+    }
     std::vector<KuProblemPlace> places;
-    places.reserve(failed.size());
-    for (const auto& path : failed) {
+    places.reserve(paths.size());
+    for (const auto& path : paths) {
         auto reason = reasons.find(path);
-        places.push_back({displayPath(path), reason != reasons.end()
-                                                 ? QString::fromStdString(reason->second)
-                                                 : QCoreApplication::translate(
-                                                       "KuAppDelegate", "could not be removed")});
+        places.push_back({displayPath(path),
+                          reason != reasons.end()
+                              ? QString::fromStdString(reason->second)
+                              : QCoreApplication::translate(
+                                    "KuAppDelegate", "found again by the scan after the removal")});
     }
     return places;
 }

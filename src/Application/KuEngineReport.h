@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "KuDeziZavure.h"
+#include "Session/Outcome.h"
 
 // A place the engine could not deal with, and why.
 struct KuProblemPlace {
@@ -15,13 +15,12 @@ struct KuProblemPlace {
     QString reason;
 };
 
-// What the window shows besides the findings: the engine's own account of its gaps, as texts.
+// What the window shows besides the findings: the session's account of its gaps, as texts.
 namespace KuEngineReport {
 
-// The places the latest scan could not examine.
-std::vector<KuProblemPlace> unexaminedPlaces(const KuDeziZavure& coordinator);
-// Each path the latest removal could not remove, with the engine's reason for it.
-std::vector<KuProblemPlace> removalFailures(const KuDeziZavure& coordinator,
-                                            const RemovalResult& failed);
+std::vector<KuProblemPlace> problemPlaces(const std::vector<PathProblem>& problems);
+// Each file still there after a removal: those whose step failed or was withheld, with the reason
+// the step gave, and those the scan after the removal found again.
+std::vector<KuProblemPlace> whatStayed(const Session::CleanOutcome& outcome);
 
 }  // namespace KuEngineReport

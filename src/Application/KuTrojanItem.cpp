@@ -9,16 +9,7 @@
 #include <QFileInfo>
 #include <QStyle>
 
-#include <sys/stat.h>
-
 namespace {
-
-// The size of the entry itself: a link counts as a link, never as what it points to.
-std::uint64_t sizeOfEntry(const std::string& path) {
-    struct stat attributes {};
-    if (::lstat(path.c_str(), &attributes) != 0) return 0;
-    return static_cast<std::uint64_t>(attributes.st_size);
-}
 
 // The file's icon made once at list size, so drawing a row never scales it again.
 QIcon listIconFor(const QFileInfo& file) {
@@ -38,11 +29,11 @@ QIcon listIconFor(const QFileInfo& file) {
 
 }  // namespace
 
-KuTrojanItem::KuTrojanItem(std::string path) : filePath_(std::move(path)) {
+KuTrojanItem::KuTrojanItem(std::string path, std::uint64_t size)
+    : filePath_(std::move(path)), fileSize_(size) {
     QFileInfo file(displayPath());
     fileName_ = file.fileName();
     fileIcon_ = listIconFor(file);
-    fileSize_ = sizeOfEntry(filePath_);
 }
 
 QString KuTrojanItem::displayPath() const {

@@ -9,12 +9,13 @@
 #include <cstdint>
 #include <string>
 
-// One infected file as the threat tree and the detail list show it. Filled once, from the path
-// the scan reported; nothing changes it afterwards.
+// One infected file as the threat tree and the detail list show it. Filled once, from what the
+// scan reported; nothing changes it afterwards.
 class KuTrojanItem {
   public:
-    // Never fails for lack of a file: an item whose file is gone has size 0.
-    explicit KuTrojanItem(std::string path);
+    // The size is the one the scan measured (a folder counts all it holds, a link itself); never
+    // fails for lack of a file.
+    KuTrojanItem(std::string path, std::uint64_t size);
 
     const QString& fileName() const { return fileName_; }
     // The path exactly as the scan listed it, as bytes.

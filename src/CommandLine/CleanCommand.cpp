@@ -3,15 +3,12 @@
 
 #include "CommandLine/CleanCommand.h"
 
-#include <unordered_set>
-
 #include "CommandLine/ExitStatus.h"
 #include "CommandLine/HumanReport.h"
 #include "CommandLine/JsonReport.h"
-#include "CommandLine/ResultMerge.h"
-#include "CommandLine/TargetScanner.h"
+#include "CommandLine/ProgressLine.h"
 #include "CommandLine/TerminalText.h"
-#include "CommandLine/WriteAccessCheck.h"
+#include "Session/TargetSession.h"
 
 namespace CommandLine {
 
@@ -27,68 +24,19 @@ void CleanCommand::addCommandOptions(OptionParser& parser) {
                    dryRun);
 }
 
-int CleanCommand::runOn(const ResolvedTarget& target, const RunFacts& facts,
+int CleanCommand::runOn(const Session::Target& target, const RunFacts& facts,
                         const Console& console) {
-    // A dry run changes nothing, so it needs no rights to change anything.
-    if (!dryRun) {
-        if (auto problem = WriteAccessCheck().problemWith(target)) return console.error(*problem);
-    }
-    TargetScanner scanner(target);
+    ProgressLine progress(console);
     CleanReport report;
+    static_cast<Session::CleanOutcome&>(report) =
+        Session::TargetSession(target).clean({dryRun}, progress.control());
+    progress.clear();
+    if (report.refusal) return console.error(*report.refusal);
+    if (!report.rightsProblems.empty()) return console.error(rightsRefusal(report.rightsProblems));
     report.run = facts;
     report.target = target;
-    report.dryRun = dryRun;
-    report.launchctlProgram = scanner.launchctlProgram();
-    report.found = ThreatListing::measure(scanner.scan());
-    report.unexamined = scanner.unexamined();
-    report.suspects = scanner.suspects();
-    if (!dryRun) {
-        // Every step must be possible before the first one is taken: a half-done clean can delete
-        // the only pointer to a program that then stays on disk unnoticed.
-        if (auto problems = scanner.rightsProblems(); !problems.empty()) {
-            return console.error(rightsRefusal(problems));
-        }
-    }
-    if (dryRun) {
-        report.plan = effectiveSteps(scanner.describeRemoval(), report.launchctlProgram);
-        report.remaining = report.found;
-    } else {
-        removeAndScanAgain(scanner, report);
-    }
     writeReport(report, console);
     return exitStatusFor(report.verdict());
-}
-
-void CleanCommand::removeAndScanAgain(TargetScanner& scanner, CleanReport& report) const {
-    report.removalFailures = scanner.remove();
-    report.steps = effectiveSteps(scanner.lastRemovalSteps(), report.launchctlProgram);
-    report.failureReasons = scanner.failureReasons();
-    ScanResult remaining = scanner.scan();
-    // A file that could not be removed stays, even where the next scan cannot see it any more
-    // (its list went): it is still part of what remains.
-    const std::unordered_set<std::string> failed(report.removalFailures.begin(),
-                                                 report.removalFailures.end());
-    for (const auto& [threatName, paths] : report.found.threats) {
-        auto& kept = remaining[threatName];
-        std::unordered_set<std::string> keptAlready(kept.begin(), kept.end());
-        for (const auto& path : paths) {
-            if (failed.contains(path) && keptAlready.insert(path).second) kept.push_back(path);
-        }
-        if (kept.empty()) remaining.erase(threatName);
-    }
-    report.remaining = ThreatListing::measure(std::move(remaining));
-    report.unexamined = ResultMerge::mergeLists(
-        std::vector<std::vector<PathProblem>>{report.unexamined, scanner.unexamined()});
-}
-
-RemovalPlan CleanCommand::effectiveSteps(RemovalPlan steps,
-                                         const std::optional<std::string>& launchctlProgram) {
-    if (launchctlProgram) return steps;
-    std::erase_if(steps, [](const RemovalStep& step) {
-        return step.action == RemovalStep::Action::kUnsetenv ||
-               step.action == RemovalStep::Action::kUnload;
-    });
-    return steps;
 }
 
 std::string CleanCommand::rightsRefusal(const std::vector<PathProblem>& problems) {

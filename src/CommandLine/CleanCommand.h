@@ -8,8 +8,6 @@
 
 namespace CommandLine {
 
-class TargetScanner;
-
 // `dezizavure clean`: scans, removes what was found, and scans again to report what remains.
 // With --dry-run it scans and tells what a removal would do, and changes nothing.
 class CleanCommand : public TargetCommand {
@@ -17,14 +15,11 @@ class CleanCommand : public TargetCommand {
     std::string_view name() const override { return "clean"; }
     std::string_view help() const override;
     void addCommandOptions(OptionParser& parser) override;
-    int runOn(const ResolvedTarget& target, const RunFacts& facts, const Console& console) override;
+    int runOn(const Session::Target& target, const RunFacts& facts,
+              const Console& console) override;
 
   private:
-    // The steps that take effect: without a service manager no launchctl step runs.
-    static RemovalPlan effectiveSteps(RemovalPlan steps,
-                                      const std::optional<std::string>& launchctlProgram);
     static std::string rightsRefusal(const std::vector<PathProblem>& problems);
-    void removeAndScanAgain(TargetScanner& scanner, CleanReport& report) const;
     void writeReport(const CleanReport& report, const Console& console) const;
 
     bool dryRun = false;

@@ -18,9 +18,11 @@ struct Console {
     bool json = false;
     // Only errors reach `err`; the exit status says the rest.
     bool quiet = false;
+    // Whether `err` reaches a person at a terminal, who may be shown how a long run is getting on.
+    bool errIsTerminal = false;
 
     Console withModes(bool jsonErrors, bool quietRun) const {
-        return Console{out, err, jsonErrors, quietRun};
+        return Console{out, err, jsonErrors, quietRun, errIsTerminal};
     }
 
     // "dezizavure: MESSAGE" on the error stream; returns kExitError.

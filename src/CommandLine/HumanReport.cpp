@@ -19,13 +19,14 @@ std::string sizeText(const std::optional<std::uint64_t>& size) {
     return size ? convertSizeByB(*size) : "absent";
 }
 
-void writeTarget(std::ostream& out, const ResolvedTarget& target) {
+void writeTarget(std::ostream& out, const Session::Target& target) {
     out << "Target: root " << shown(target.root) << '\n';
     for (const auto& home : target.homes) out << "  home " << shown(home) << '\n';
     out << '\n';
 }
 
-void writeThreatBlocks(std::ostream& out, const ThreatListing& listing, std::string_view indent) {
+void writeThreatBlocks(std::ostream& out, const Session::ThreatListing& listing,
+                       std::string_view indent) {
     for (const auto& [threatName, paths] : listing.threats) {
         out << indent << threatName << '\n';
         for (const auto& path : paths) {
@@ -37,7 +38,8 @@ void writeThreatBlocks(std::ostream& out, const ThreatListing& listing, std::str
 }
 
 // "Heading: nothing", or the heading and one indented block per threat.
-void writeThreatSection(std::ostream& out, std::string_view heading, const ThreatListing& listing) {
+void writeThreatSection(std::ostream& out, std::string_view heading,
+                        const Session::ThreatListing& listing) {
     if (listing.isEmpty()) {
         out << heading << ": nothing\n";
         return;

@@ -73,8 +73,8 @@ Json stepList(const RemovalPlan& steps) {
     return list;
 }
 
-Json commonMembers(const RunFacts& run, const ResolvedTarget& target, Verdict verdict,
-                   const ThreatListing& found, const std::vector<PathProblem>& unexamined,
+Json commonMembers(const RunFacts& run, const Session::Target& target, Verdict verdict,
+                   const Session::ThreatListing& found, const std::vector<PathProblem>& unexamined,
                    const std::vector<SuspectList>& suspects) {
     Json document = JsonEnvelope::begin(run.started);
     document["target"] = {{"root", text(target.root)}, {"homes", pathList(target.homes)}};

@@ -11,28 +11,13 @@
 #include <vector>
 
 #include "CommandLine/ExitStatus.h"
-#include "CommandLine/ResolvedTarget.h"
-#include "CommandLine/ThreatListing.h"
-#include "KuDetector.h"
+#include "Session/Outcome.h"
+#include "Session/Target.h"
 
 namespace CommandLine {
 
-// "incomplete": nothing was found, but some places could not be examined, so nothing can be
-// promised either.
-enum class Verdict { kClean, kInfected, kIncomplete };
-
-// The verdict's word in reports: "clean", "infected" or "incomplete".
-inline std::string_view verdictName(Verdict verdict) {
-    switch (verdict) {
-        case Verdict::kClean:
-            return "clean";
-        case Verdict::kInfected:
-            return "infected";
-        case Verdict::kIncomplete:
-            return "incomplete";
-    }
-    return "incomplete";
-}
+using Session::Verdict;
+using Session::verdictName;
 
 inline int exitStatusFor(Verdict verdict) {
     switch (verdict) {
@@ -53,47 +38,18 @@ struct RunFacts {
     std::vector<std::string> warnings;
 };
 
-struct ScanReport {
+// A session's outcome with what the report says about the run and its target.
+struct ScanReport : Session::ScanOutcome {
     RunFacts run;
-    ResolvedTarget target;
-    ThreatListing found;
-    std::vector<PathProblem> unexamined;
-    // Lists under a trojan's name that start a program no table knows: shown, never removed, and
-    // no part of the verdict, which speaks of known threats only.
-    std::vector<SuspectList> suspects;
+    Session::Target target;
 
-    Verdict verdict() const {
-        if (!found.isEmpty()) return Verdict::kInfected;
-        return unexamined.empty() ? Verdict::kClean : Verdict::kIncomplete;
-    }
     bool isClean() const { return verdict() == Verdict::kClean; }
 };
 
-struct CleanReport {
+struct CleanReport : Session::CleanOutcome {
     RunFacts run;
-    ResolvedTarget target;
-    ThreatListing found;
-    RemovalResult removalFailures;
-    std::map<std::string, std::string> failureReasons;
-    // What the scans could not examine, before and after the removal.
-    std::vector<PathProblem> unexamined;
-    // What the first scan found suspect; a clean never touches these lists.
-    std::vector<SuspectList> suspects;
-    // For a real clean: every step taken, with its outcome. Neither these steps nor the plan's hold
-    // launchctl steps for a target without a service manager: nothing would run them.
-    RemovalPlan steps;
-    // What the scan after the removal found; for a dry run, everything found.
-    ThreatListing remaining;
-    bool dryRun = false;
-    // For a dry run: what a removal would do.
-    std::optional<RemovalPlan> plan;
-    // Nothing for a volume without a service manager.
-    std::optional<std::string> launchctlProgram;
+    Session::Target target;
 
-    Verdict verdict() const {
-        if (!remaining.isEmpty() || !removalFailures.empty()) return Verdict::kInfected;
-        return unexamined.empty() ? Verdict::kClean : Verdict::kIncomplete;
-    }
     bool isClean() const { return verdict() == Verdict::kClean; }
 };
 

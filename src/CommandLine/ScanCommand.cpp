@@ -6,7 +6,8 @@
 #include "CommandLine/ExitStatus.h"
 #include "CommandLine/HumanReport.h"
 #include "CommandLine/JsonReport.h"
-#include "CommandLine/TargetScanner.h"
+#include "CommandLine/ProgressLine.h"
+#include "Session/TargetSession.h"
 
 namespace CommandLine {
 
@@ -17,11 +18,15 @@ std::string_view ScanCommand::help() const {
            "examined (the scan is incomplete).\n";
 }
 
-int ScanCommand::runOn(const ResolvedTarget& target, const RunFacts& facts,
+int ScanCommand::runOn(const Session::Target& target, const RunFacts& facts,
                        const Console& console) {
-    TargetScanner scanner(target);
-    ScanReport report{facts, target, ThreatListing::measure(scanner.scan()), scanner.unexamined(),
-                      scanner.suspects()};
+    ProgressLine progress(console);
+    ScanReport report;
+    static_cast<Session::ScanOutcome&>(report) =
+        Session::TargetSession(target).scan(progress.control());
+    progress.clear();
+    report.run = facts;
+    report.target = target;
     if (json()) {
         console.out << JsonReport::scanDocument(report);
     } else if (!console.quiet) {

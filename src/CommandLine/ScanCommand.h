@@ -12,7 +12,8 @@ class ScanCommand : public TargetCommand {
   protected:
     std::string_view name() const override { return "scan"; }
     std::string_view help() const override;
-    int runOn(const ResolvedTarget& target, const RunFacts& facts, const Console& console) override;
+    int runOn(const Session::Target& target, const RunFacts& facts,
+              const Console& console) override;
 };
 
 }  // namespace CommandLine

@@ -5,8 +5,8 @@
 
 #include <variant>
 
-#include "CommandLine/TargetResolver.h"
-#include "CommandLine/TargetWarnings.h"
+#include "Session/TargetResolver.h"
+#include "Session/TargetWarnings.h"
 
 namespace CommandLine {
 
@@ -20,12 +20,12 @@ std::optional<std::string> TargetCommand::optionConflict() const {
 }
 
 int TargetCommand::execute(const RunContext& context) {
-    auto target = TargetResolver::resolve(targetOptions_);
-    if (auto* error = std::get_if<TargetError>(&target)) {
+    auto target = Session::TargetResolver::resolve(targetOptions_);
+    if (auto* error = std::get_if<Session::TargetError>(&target)) {
         return context.console.error(error->message);
     }
-    const auto& resolved = std::get<ResolvedTarget>(target);
-    RunFacts facts{context.started, TargetWarnings::about(resolved)};
+    const auto& resolved = std::get<Session::Target>(target);
+    RunFacts facts{context.started, Session::TargetWarnings::about(resolved)};
     for (const auto& warning : facts.warnings) context.console.warning(warning);
     return runOn(resolved, facts, context.console);
 }

@@ -7,9 +7,9 @@
 
 #include "CommandLine/OptionParser.h"
 #include "CommandLine/Reports.h"
-#include "CommandLine/ResolvedTarget.h"
 #include "CommandLine/StandardCommand.h"
 #include "CommandLine/TargetOptions.h"
+#include "Session/Target.h"
 
 namespace CommandLine {
 
@@ -20,7 +20,7 @@ class TargetCommand : public StandardCommand {
   protected:
     // Options of the command's own besides the target and the common ones.
     virtual void addCommandOptions(OptionParser& parser) { (void)parser; }
-    virtual int runOn(const ResolvedTarget& target, const RunFacts& facts,
+    virtual int runOn(const Session::Target& target, const RunFacts& facts,
                       const Console& console) = 0;
 
   private:

@@ -8,20 +8,17 @@
 #include <string_view>
 
 #include "CommandLine/OptionParser.h"
+#include "Session/TargetResolver.h"
 
 namespace CommandLine {
 
 // The options that choose the Mac to look at: --root FOLDER, --home FOLDER, --all-users.
-class TargetOptions {
+class TargetOptions : public Session::TargetRequest {
   public:
     void addTo(OptionParser& parser);
 
     // A combination that no folder could make right; found before any folder is looked at.
     std::optional<std::string> conflict() const;
-
-    std::optional<std::string> root;
-    std::optional<std::string> home;
-    bool allUsers = false;
 };
 
 }  // namespace CommandLine

@@ -1,7 +1,10 @@
 // SPDX-FileCopyrightText: 2026 DeziZavure contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <unistd.h>
+
 #include <exception>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -25,7 +28,8 @@ int runTool(const CommandLine::Console& console, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const CommandLine::Console console{std::cout, std::cerr};
+    const CommandLine::Console console{std::cout, std::cerr, false, false,
+                                       ::isatty(STDERR_FILENO) == 1};
     const int status = runTool(console, argc, argv);
     if (auto problem = CommandLine::closeStandardOutput()) {
         // Standard output is what failed, so the message goes to standard error alone.

@@ -130,6 +130,7 @@ bool KuFlashBack::checkService(const Platform::ScannedFolder& listing, const std
 
 bool KuFlashBack::checkLaunchdConf() {
     std::string path = launchdConfPath();
+    if (!mayExamine(path)) return false;
     // Read in chunks without a size cap: padding the file must not hide it.
     Platform::TextSearch search =
         Platform::TextFileSearch::search(path, kInjectedVariable, confinementFor(path));

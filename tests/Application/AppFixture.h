@@ -47,7 +47,9 @@ class AppFixture : public EngineFixture {
     // Made on first use, so a test can change the settings first.
     KuAppDelegate& app() {
         if (!app_) {
-            settings.makeCoordinator = [this] { return coordinator(); };
+            if (!settings.target) {
+                settings.target = Session::Target(root, {home}).withLaunchctl(recorder.program());
+            }
             settings.desktop = desktop;
             settings.terminate = [this] { ++terminations; };
             if (!settings.isPrivileged) settings.isPrivileged = [] { return true; };
@@ -72,6 +74,12 @@ class AppFixture : public EngineFixture {
         button("scanButton")->click();
         ASSERT_FALSE(button("scanButton")->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(button("scanButton")->isEnabled(), 10000);
+    }
+
+    // Presses Remove and waits for the removal, which runs off the window's thread, to end.
+    void removeNow() {
+        button("removeButton")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!app().isWorking(), 10000);
     }
 
     template <class Widget = QWidget>

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <filesystem>
 
 #include "KuTrojanItem.h"
@@ -10,7 +12,7 @@
 
 namespace {
 
-TEST(KuTrojanItemTest, SizeIsTheEntrysOwnAndZeroWhenItCannotBeRead) {
+TEST(KuTrojanItemTest, NameAndIconForEveryKindOfEntryAndTheSizeTheScanMeasured) {
     TestSupport::TempTree tree;
     std::string file = tree.write("Library/big.dylib", std::string(5000, 'x'));
     std::string link = tree / "Library/link.dylib";
@@ -21,19 +23,16 @@ TEST(KuTrojanItemTest, SizeIsTheEntrysOwnAndZeroWhenItCannotBeRead) {
     struct Case {
         std::string path;
         std::string name;
-        std::uint64_t size;
     };
-    for (const auto& c : {Case{file, "big.dylib", 5000},
-                          Case{link, "link.dylib", file.size()},  // the link, not its target
-                          Case{dangling, "dangling", (tree / "nowhere").size()},
-                          Case{tree / "gone/file", "file", 0}, Case{"/", "", 0}}) {
+    std::uint64_t size = 1;
+    for (const auto& c :
+         {Case{file, "big.dylib"}, Case{link, "link.dylib"}, Case{dangling, "dangling"},
+          Case{tree / "gone/file", "file"}, Case{"/", ""}}) {
         SCOPED_TRACE(c.path);
-        KuTrojanItem item(c.path);
+        KuTrojanItem item(c.path, ++size);
         EXPECT_EQ(item.filePath(), c.path);
         EXPECT_EQ(item.fileName().toStdString(), c.name);
-        if (c.path != "/") {
-            EXPECT_EQ(item.fileSize(), c.size);
-        }
+        EXPECT_EQ(item.fileSize(), size);
         EXPECT_FALSE(item.fileIcon().isNull());
     }
 }
@@ -41,9 +40,9 @@ TEST(KuTrojanItemTest, SizeIsTheEntrysOwnAndZeroWhenItCannotBeRead) {
 TEST(KuTrojanItemTest, PathBytesThatAreNotUtf8SurviveForTheFileSystem) {
     TestSupport::TempTree tree;
     std::string odd = tree.write("caf\xe9.plist", "abc");
-    KuTrojanItem item(odd);
+    KuTrojanItem item(odd, 3);
     EXPECT_EQ(item.filePath(), odd);
-    EXPECT_EQ(item.fileSize(), 3u);
+    EXPECT_EQ(item.fileName(), QFile::decodeName(QByteArray("caf\xe9.plist")));
 }
 
 }  // namespace

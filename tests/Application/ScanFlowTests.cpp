@@ -133,7 +133,7 @@ TEST_F(ScanFlowTest, DetailSheetListsTheThreatsFilesAndRevealsOnlyASelectedOne) 
 TEST_F(ScanFlowTest, RemoveCleansTheVolumeAndSaysSo) {
     infect();
     scanNow();
-    button("removeButton")->click();
+    removeNow();
     EXPECT_EQ(label("resultText")->text(), "clean End");
     EXPECT_EQ(bottomPanel(), find("scanEndBottimView2"));
     EXPECT_FALSE(isShownInWindow("alertTrojanView"));
@@ -168,17 +168,23 @@ TEST_F(ScanFlowTest, FailedRemovalNeverSaysCleanEndAndListsWhatStayed) {
     put("~/Library/LaunchAgents/com.apple.FolderActionsxl.plist", launchPlist("/Library/launched"));
     scanNow();
     ASSERT_TRUE(app().existAnti());
-    button("removeButton")->click();
+    removeNow();
 
     EXPECT_NE(label("resultText")->text(), "clean End");
-    EXPECT_EQ(label("resultText")->text(), "1 files could not be removed");
+    // The program stayed, and so did the list that starts it: the next scan finds both again.
+    EXPECT_EQ(label("resultText")->text(), "2 files could not be removed");
     ASSERT_TRUE(isShownInWindow("problemView"));
     auto* problems = find<QListWidget>("problemList");
-    ASSERT_EQ(problems->count(), 1);
+    ASSERT_EQ(problems->count(), 2);
     EXPECT_TRUE(
         problems->item(0)->text().startsWith(QString::fromStdString(host("/Library/launched"))));
-    // The reason is the engine's own, not a generic word.
-    EXPECT_FALSE(problems->item(0)->text().contains("could not be removed"));
+    EXPECT_TRUE(problems->item(1)->text().startsWith(
+        QString::fromStdString(host("~/Library/LaunchAgents/com.apple.FolderActionsxl.plist"))));
+    // Each reason is the step's own, not a generic word.
+    for (int row : {0, 1}) {
+        EXPECT_FALSE(problems->item(row)->text().endsWith("\n    could not be removed"));
+        EXPECT_FALSE(problems->item(row)->text().contains("found again"));
+    }
     EXPECT_TRUE(std::filesystem::exists(outside.path() / "launched"));
     saveScreenshot(app().window(), "main-removal-failed");
 
@@ -215,11 +221,12 @@ namespace {
 // Places the engine says it could not examine (no rights, an I/O error, ...).
 class IncompleteScanTest : public AppFixture {
   protected:
+    // Two lists the scan cannot read: pipes where property lists should be.
     IncompleteScanTest() {
-        settings.unexaminedPlaces = [](const KuDeziZavure&) {
-            return std::vector<KuProblemPlace>{{"/Library/LaunchDaemons", "permission denied"},
-                                               {"/etc/launchd.conf", "input/output error"}};
-        };
+        for (const char* name : {"a.plist", "b.plist"}) {
+            std::filesystem::create_directories(host("/Library/LaunchDaemons"));
+            ::mkfifo(host(std::string("/Library/LaunchDaemons/") + name).c_str(), 0644);
+        }
     }
 };
 
@@ -231,13 +238,14 @@ TEST_F(IncompleteScanTest, ScanThatCouldNotLookEverywhereIsNeverReportedClean) {
     EXPECT_EQ(label("problemTitle")->text(), "2 places could not be examined");
     auto* problems = find<QListWidget>("problemList");
     ASSERT_EQ(problems->count(), 2);
-    EXPECT_EQ(problems->item(0)->text(), "/Library/LaunchDaemons\n    permission denied");
+    EXPECT_EQ(problems->item(0)->text().toStdString(),
+              host("/Library/LaunchDaemons/a.plist") + "\n    not a regular file");
     saveScreenshot(app().window(), "main-scan-incomplete");
 
     // After a removal that went well, the unexamined places are still listed.
     infect();
     scanNow();
-    button("removeButton")->click();
+    removeNow();
     EXPECT_EQ(label("resultText")->text(), "clean End");
     EXPECT_TRUE(isShownInWindow("problemView"));
     EXPECT_EQ(find<QListWidget>("problemList")->count(), 2);

@@ -12,6 +12,7 @@
 #include "TreeFingerprint.h"
 
 using namespace CliTest;
+using namespace TestSupport;
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "TreeFingerprint.h"
 
 using namespace CliTest;
+using namespace TestSupport;
 
 namespace {
 

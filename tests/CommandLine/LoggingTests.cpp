@@ -16,6 +16,7 @@
 #include "ToolRunner.h"
 
 using namespace CliTest;
+using namespace TestSupport;
 
 namespace {
 

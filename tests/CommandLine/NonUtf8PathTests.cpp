@@ -9,6 +9,7 @@
 #include "ToolRunner.h"
 
 using namespace CliTest;
+using namespace TestSupport;
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "ToolRunner.h"
 
 using namespace CliTest;
+using namespace TestSupport;
 using Paths = std::vector<std::string>;
 
 namespace {

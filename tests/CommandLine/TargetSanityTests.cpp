@@ -9,6 +9,7 @@
 #include "ToolRunner.h"
 
 using namespace CliTest;
+using namespace TestSupport;
 
 // A scan of the wrong folder says "clean" as readily as a scan of a clean Mac; what gives the
 // mistake away is told on standard error and in the document's warnings.

@@ -15,6 +15,7 @@
 #include "ToolRunner.h"
 
 using namespace CliTest;
+using namespace TestSupport;
 
 namespace {
 

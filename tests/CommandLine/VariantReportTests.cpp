@@ -8,6 +8,7 @@
 #include "ToolRunner.h"
 
 using namespace CliTest;
+using namespace TestSupport;
 
 namespace {
 

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "AgentTrojan/KuAgentTrojan.h"
+#include "FixtureVolume.h"
+#include "FlashBack/KuFlashBack.h"
 #include "KuDeziZavure.h"
 #include "LaunchctlRecorder.h"
 #include "Platform/DiagnosticLog.h"
@@ -48,14 +51,15 @@ inline std::map<std::string, std::string> treeListing(const std::string& folder)
     return listing;
 }
 
-// A fixture Mac volume (root "mac", home "mac/Users/alice") in a temporary folder, with a
-// recording stand-in for launchctl.
+// The fixture Mac volume of every test folder (root "mac", home "mac/Users/alice") seen from
+// alice's home, with a recording stand-in for launchctl.
 class EngineFixture : public ::testing::Test {
   protected:
     EngineFixture()
-        : recorder(tree),
-          root(tree.mkdir("mac")),
-          home(tree.mkdir("mac/Users/alice")),
+        : tree(fixture.tree()),
+          recorder(tree),
+          root(fixture.root()),
+          home(fixture.home("alice")),
           volume(root, home) {}
 
     // Writes a file at a path as the Mac sees it ("~/..." lies in the home folder); returns the
@@ -81,7 +85,8 @@ class EngineFixture : public ::testing::Test {
         return Platform::LaunchctlRunner(recorder.program());
     }
 
-    TestSupport::TempTree tree;
+    TestSupport::FixtureVolume fixture;
+    const TestSupport::TempTree& tree;
     TestSupport::LaunchctlRecorder recorder;
     std::string root;
     std::string home;

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "KuDetector.h"
+#include "KuEngineTypes.h"
 
-namespace CommandLine {
+namespace Session {
 
 // A scan result together with the size of each of its paths, measured right after the scan (a
 // removal deletes the files afterwards).
@@ -26,4 +26,4 @@ struct ThreatListing {
     std::size_t infectedFileCount() const;
 };
 
-}  // namespace CommandLine
+}  // namespace Session

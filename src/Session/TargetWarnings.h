@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine/ResolvedTarget.h"
+#include "Session/Target.h"
 
 // What looks wrong about a target without making a scan impossible: a scan of the wrong folder
 // says "clean" as readily as a scan of a clean Mac, so the user is told.
-namespace CommandLine::TargetWarnings {
+namespace Session::TargetWarnings {
 
 // A root with none of Users, Library and System, and each home that lies outside the root.
-std::vector<std::string> about(const ResolvedTarget& target);
+std::vector<std::string> about(const Target& target);
 
-}  // namespace CommandLine::TargetWarnings
+}  // namespace Session::TargetWarnings

@@ -8,7 +8,7 @@
 #include "PlistText.h"
 #include "TempTree.h"
 
-namespace CliTest {
+namespace TestSupport {
 
 // A Mac volume in a temporary folder, filled with the files that each threat leaves behind. Paths
 // given "as the Mac sees them" start with "/" (the volume's root) or "~user/" (a home folder).
@@ -45,8 +45,8 @@ class FixtureVolume {
 };
 
 // A property list in Apple's XML form around the given dictionary body.
-using TestSupport::xmlPlist;
+
 // "<key>KEY</key><string>VALUE</string>" with the XML characters of both escaped.
 std::string plistString(const std::string& key, const std::string& value);
 
-}  // namespace CliTest
+}  // namespace TestSupport

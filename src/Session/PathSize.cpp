@@ -1,14 +1,14 @@
 // SPDX-FileCopyrightText: 2026 DeziZavure contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "CommandLine/PathSize.h"
+#include "Session/PathSize.h"
 
 #include <sys/stat.h>
 
 #include "Platform/FileManager.h"
 #include "Platform/Paths.h"
 
-namespace CommandLine {
+namespace Session {
 namespace {
 
 std::optional<struct stat> statOf(const std::string& path) {
@@ -32,4 +32,4 @@ std::optional<std::uint64_t> sizeOfPath(const std::string& path) {
     return total;
 }
 
-}  // namespace CommandLine
+}  // namespace Session

@@ -1,33 +1,42 @@
 // SPDX-FileCopyrightText: 2026 DeziZavure contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "CommandLine/TargetScanner.h"
+#include "Session/Scanner.h"
 
-#include "CommandLine/ResultMerge.h"
+#include "KuRemovalRun.h"
+#include "Session/ResultMerge.h"
 
-namespace CommandLine {
+namespace Session {
 
-TargetScanner::TargetScanner(const ResolvedTarget& target) {
+Scanner::Scanner(const Target& target) {
     for (const auto& home : target.homes) {
         // The volume's own folders are the same from every home: the first coordinator looks at
         // them, so what lies there is found, removed and reported once.
         ScanReach reach = coordinators_.empty() ? ScanReach::kHomeAndVolume : ScanReach::kHomeOnly;
-        // A mounted disk has no launchd of its own; the host's must not be told about its jobs.
-        Platform::LaunchctlRunner launchctl = target.isRunningSystem()
-                                                  ? Platform::LaunchctlRunner()
+        Platform::LaunchctlRunner launchctl = target.launchctl
+                                                  ? Platform::LaunchctlRunner(*target.launchctl)
                                                   : Platform::LaunchctlRunner::offline();
         coordinators_.push_back(std::make_unique<KuDeziZavure>(
             Platform::TargetVolume(target.root, home), std::move(launchctl), reach));
     }
 }
 
-ScanResult TargetScanner::scan() {
+ScanResult Scanner::scan(KuScanWatch* watch) {
     std::vector<ScanResult> results;
-    for (auto& coordinator : coordinators_) results.push_back(coordinator->scan());
+    stopped_ = false;
+    for (auto& coordinator : coordinators_) {
+        coordinator->watchScans(watch);
+        results.push_back(coordinator->scan());
+        coordinator->watchScans(nullptr);
+        if (coordinator->scanStopped()) {
+            stopped_ = true;
+            return {};
+        }
+    }
     return ResultMerge::mergeScanResults(results);
 }
 
-RemovalResult TargetScanner::remove() {
+RemovalResult Scanner::remove() {
     RemovalPlan plan = describeRemoval();
     RemovalResult failures;
     if (!coordinators_.empty()) {
@@ -38,25 +47,25 @@ RemovalResult TargetScanner::remove() {
     return failures;
 }
 
-RemovalPlan TargetScanner::describeRemoval() const {
+RemovalPlan Scanner::describeRemoval() const {
     std::vector<RemovalPlan> plans;
     for (const auto& coordinator : coordinators_) plans.push_back(coordinator->describeRemoval());
     return KuRemovalRun::merge(plans);
 }
 
-std::vector<PathProblem> TargetScanner::unexamined() const {
+std::vector<PathProblem> Scanner::unexamined() const {
     std::vector<std::vector<PathProblem>> lists;
     for (const auto& coordinator : coordinators_) lists.push_back(coordinator->unexamined());
     return ResultMerge::mergeLists(lists);
 }
 
-std::vector<SuspectList> TargetScanner::suspects() const {
+std::vector<SuspectList> Scanner::suspects() const {
     std::vector<std::vector<SuspectList>> lists;
     for (const auto& coordinator : coordinators_) lists.push_back(coordinator->suspects());
     return ResultMerge::mergeSuspects(lists);
 }
 
-std::map<std::string, std::string> TargetScanner::failureReasons() const {
+std::map<std::string, std::string> Scanner::failureReasons() const {
     std::map<std::string, std::string> reasons;
     for (const auto& step : lastSteps_) {
         if (step.outcome == RemovalStep::Outcome::kFailed) reasons.emplace(step.path, step.reason);
@@ -64,13 +73,13 @@ std::map<std::string, std::string> TargetScanner::failureReasons() const {
     return reasons;
 }
 
-std::vector<PathProblem> TargetScanner::rightsProblems() const {
+std::vector<PathProblem> Scanner::rightsProblems() const {
     return KuRemovalRun::rightsProblems(describeRemoval());
 }
 
-std::optional<std::string> TargetScanner::launchctlProgram() const {
+std::optional<std::string> Scanner::launchctlProgram() const {
     if (coordinators_.empty()) return std::nullopt;
     return coordinators_.front()->launchctl().program();
 }
 
-}  // namespace CommandLine
+}  // namespace Session

@@ -8,19 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine/ResolvedTarget.h"
 #include "KuDeziZavure.h"
+#include "Session/Target.h"
 
-namespace CommandLine {
+namespace Session {
 
 // One coordinator per home folder of the target, and their results merged into one. The removal
 // is one plan over all the homes, so a file two homes share is decided once.
-class TargetScanner {
+class Scanner {
   public:
-    explicit TargetScanner(const ResolvedTarget& target);
+    explicit Scanner(const Target& target);
 
-    // Every scan starts from empty lists, so a scan after a removal shows what is left.
-    ScanResult scan();
+    // Every scan starts from empty lists, so a scan after a removal shows what is left. The watch,
+    // when given, hears of each place read and may stop the scan; a stopped scan returns nothing.
+    ScanResult scan(KuScanWatch* watch = nullptr);
+    // Whether the watch stopped the latest scan.
+    bool stopped() const { return stopped_; }
     // Carries out the merged plan of what the coordinators' latest scans recorded.
     RemovalResult remove();
     RemovalPlan describeRemoval() const;
@@ -38,6 +41,7 @@ class TargetScanner {
   private:
     std::vector<std::unique_ptr<KuDeziZavure>> coordinators_;
     RemovalPlan lastSteps_;
+    bool stopped_ = false;
 };
 
-}  // namespace CommandLine
+}  // namespace Session

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "CommandLine/ResultMerge.h"
+#include "Session/ResultMerge.h"
 
-using namespace CommandLine::ResultMerge;
+using namespace Session::ResultMerge;
 
 namespace {
 

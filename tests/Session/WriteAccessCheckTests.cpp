@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "CommandLine/WriteAccessCheck.h"
+#include "Session/WriteAccessCheck.h"
 #include "TempTree.h"
 
-using CommandLine::ResolvedTarget;
-using CommandLine::WriteAccessCheck;
+using Session::Target;
+using Session::WriteAccessCheck;
 
 // Cleaning the running system is never tried in a test: the user id is given instead.
 TEST(WriteAccessCheckTest, RunningSystemNeedsRootRights) {
-    ResolvedTarget runningSystem{"/", {"/home/alice"}};
+    Target runningSystem{"/", {"/home/alice"}};
     auto problem = WriteAccessCheck(1000).problemWith(runningSystem);
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(*problem, "cleaning the running system needs root rights (run it with sudo)");
@@ -20,6 +20,6 @@ TEST(WriteAccessCheckTest, RunningSystemNeedsRootRights) {
 
 TEST(WriteAccessCheckTest, WritableVolumeAndHomesPass) {
     TestSupport::TempTree tree;
-    ResolvedTarget volume{tree / "mac", {tree.mkdir("mac/Users/alice"), tree.mkdir("home/bob")}};
+    Target volume{tree / "mac", {tree.mkdir("mac/Users/alice"), tree.mkdir("home/bob")}};
     EXPECT_FALSE(WriteAccessCheck().problemWith(volume).has_value());
 }

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-namespace CliTest {
+namespace TestSupport {
 namespace {
 
 std::string xmlEscaped(const std::string& text) {
@@ -93,4 +93,4 @@ void FixtureVolume::addLaunchServicesCache() const {
     write("/var/folders/ab/xyz/C/com.apple.LaunchServices-034501.csstore", "cache");
 }
 
-}  // namespace CliTest
+}  // namespace TestSupport

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 DeziZavure contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "CommandLine/ThreatListing.h"
+#include "Session/ThreatListing.h"
 
-#include "CommandLine/PathSize.h"
+#include "Session/PathSize.h"
 
-namespace CommandLine {
+namespace Session {
 
 ThreatListing ThreatListing::measure(ScanResult threats) {
     ThreatListing listing{std::move(threats), {}};
@@ -21,4 +21,4 @@ std::size_t ThreatListing::infectedFileCount() const {
     return count;
 }
 
-}  // namespace CommandLine
+}  // namespace Session

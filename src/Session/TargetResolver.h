@@ -8,10 +8,17 @@
 #include <variant>
 #include <vector>
 
-#include "CommandLine/ResolvedTarget.h"
-#include "CommandLine/TargetOptions.h"
+#include "Session/Target.h"
 
-namespace CommandLine {
+namespace Session {
+
+// The Mac a person asked for: a root folder (the running system when none), and one home or every
+// user's; with neither on the running system, the home of the user who asked.
+struct TargetRequest {
+    std::optional<std::string> root;
+    std::optional<std::string> home;
+    bool allUsers = false;
+};
 
 struct TargetError {
     std::string message;
@@ -21,13 +28,13 @@ struct TargetError {
 // scanned.
 class TargetResolver {
   public:
-    static std::variant<ResolvedTarget, TargetError> resolve(const TargetOptions& options);
+    static std::variant<Target, TargetError> resolve(const TargetRequest& request);
 
   private:
-    static std::variant<std::vector<std::string>, TargetError> homesOf(const TargetOptions& options,
+    static std::variant<std::vector<std::string>, TargetError> homesOf(const TargetRequest& request,
                                                                        const std::string& root);
     // Every real folder under ROOT/Users but Shared, by name, then ROOT/var/root.
     static std::vector<std::string> allUserHomes(const std::string& root);
 };
 
-}  // namespace CommandLine
+}  // namespace Session

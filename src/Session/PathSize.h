@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-namespace CommandLine {
+namespace Session {
 
 // The size of what a path names, without following links: a file's own size, a folder's the sum
 // of everything below it. Nothing when nothing is there.
 std::optional<std::uint64_t> sizeOfPath(const std::string& path);
 
-}  // namespace CommandLine
+}  // namespace Session

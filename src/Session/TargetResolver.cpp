@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 DeziZavure contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "CommandLine/TargetResolver.h"
+#include "Session/TargetResolver.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +17,7 @@
 #include "Platform/Paths.h"
 #include "Platform/TargetVolume.h"
 
-namespace CommandLine {
+namespace Session {
 namespace {
 
 namespace Paths = Platform::Paths;
@@ -76,7 +76,7 @@ bool liesInside(const std::string& path, const std::string& root) {
 
 }  // namespace
 
-std::variant<ResolvedTarget, TargetError> TargetResolver::resolve(const TargetOptions& options) {
+std::variant<Target, TargetError> TargetResolver::resolve(const TargetRequest& options) {
     std::string root = absoluteFolder(options.root.value_or("/"));
     if (auto problem = problemWithFolder(root, "root folder")) return *problem;
 
@@ -88,11 +88,11 @@ std::variant<ResolvedTarget, TargetError> TargetResolver::resolve(const TargetOp
             return withHintBelowRoot(*problem, home, root);
         }
     }
-    return ResolvedTarget{root, std::move(homeList)};
+    return Target{root, std::move(homeList)};
 }
 
 std::variant<std::vector<std::string>, TargetError> TargetResolver::homesOf(
-    const TargetOptions& options, const std::string& root) {
+    const TargetRequest& options, const std::string& root) {
     if (options.home) return std::vector<std::string>{absoluteFolder(*options.home)};
     if (options.allUsers) {
         std::vector<std::string> homes = allUserHomes(root);
@@ -127,4 +127,4 @@ std::vector<std::string> TargetResolver::allUserHomes(const std::string& root) {
     return homes;
 }
 
-}  // namespace CommandLine
+}  // namespace Session

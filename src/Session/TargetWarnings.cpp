@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 DeziZavure contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "CommandLine/TargetWarnings.h"
+#include "Session/TargetWarnings.h"
 
 #include <sys/stat.h>
 
@@ -12,7 +12,7 @@
 
 #include "Platform/Paths.h"
 
-namespace CommandLine::TargetWarnings {
+namespace Session::TargetWarnings {
 namespace {
 
 namespace Paths = Platform::Paths;
@@ -41,7 +41,7 @@ bool liesInside(const std::string& path, const std::string& root) {
 
 }  // namespace
 
-std::vector<std::string> about(const ResolvedTarget& target) {
+std::vector<std::string> about(const Target& target) {
     std::vector<std::string> warnings;
     if (!looksLikeMacVolume(target.root)) {
         warnings.push_back("root folder " + target.root +
@@ -56,4 +56,4 @@ std::vector<std::string> about(const ResolvedTarget& target) {
     return warnings;
 }
 
-}  // namespace CommandLine::TargetWarnings
+}  // namespace Session::TargetWarnings

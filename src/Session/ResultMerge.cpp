@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 DeziZavure contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "CommandLine/ResultMerge.h"
+#include "Session/ResultMerge.h"
 
 #include <map>
 #include <unordered_set>
 
-namespace CommandLine::ResultMerge {
+namespace Session::ResultMerge {
 namespace {
 
 std::string identity(const std::string& path) { return path; }
@@ -57,4 +57,4 @@ std::vector<SuspectList> mergeSuspects(std::span<const std::vector<SuspectList>>
     return mergedOnce(lists);
 }
 
-}  // namespace CommandLine::ResultMerge
+}  // namespace Session::ResultMerge

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "CommandLine/ResolvedTarget.h"
+#include "Session/Target.h"
 
-namespace CommandLine {
+namespace Session {
 
 // Whether a removal may change the target at all, asked before anything is changed so that a
 // cleaning run never stops half way for lack of rights.
@@ -20,7 +20,7 @@ class WriteAccessCheck {
     explicit WriteAccessCheck(uid_t effectiveUser = ::geteuid()) : effectiveUser_(effectiveUser) {}
 
     // Why the target cannot be changed, or nothing when it can.
-    std::optional<std::string> problemWith(const ResolvedTarget& target) const;
+    std::optional<std::string> problemWith(const Target& target) const;
 
   private:
     static std::optional<std::string> problemWithFolder(const std::string& folder);
@@ -28,4 +28,4 @@ class WriteAccessCheck {
     uid_t effectiveUser_;
 };
 
-}  // namespace CommandLine
+}  // namespace Session

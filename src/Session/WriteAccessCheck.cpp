@@ -1,16 +1,16 @@
 // SPDX-FileCopyrightText: 2026 DeziZavure contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "CommandLine/WriteAccessCheck.h"
+#include "Session/WriteAccessCheck.h"
 
 #include <sys/statvfs.h>
 
 #include <cerrno>
 #include <cstring>
 
-namespace CommandLine {
+namespace Session {
 
-std::optional<std::string> WriteAccessCheck::problemWith(const ResolvedTarget& target) const {
+std::optional<std::string> WriteAccessCheck::problemWith(const Target& target) const {
     // The running system's trojans sit in /Library, /Applications and launchd: only root reaches
     // them all.
     if (target.isRunningSystem()) {
@@ -36,4 +36,4 @@ std::optional<std::string> WriteAccessCheck::problemWithFolder(const std::string
     return std::nullopt;
 }
 
-}  // namespace CommandLine
+}  // namespace Session

@@ -1,0 +1,67 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "KuEngineTypes.h"
+#include "Session/ThreatListing.h"
+
+namespace Session {
+
+// "incomplete": nothing was found, but some places could not be examined, so nothing can be
+// promised either.
+enum class Verdict { kClean, kInfected, kIncomplete };
+
+// The verdict's word in reports: "clean", "infected" or "incomplete".
+std::string_view verdictName(Verdict verdict);
+
+// What a scan found, and what it could not look at.
+struct ScanOutcome {
+    ThreatListing found;
+    std::vector<PathProblem> unexamined;
+    // Lists under a trojan's name that start a program no table knows: shown, never removed, and
+    // no part of the verdict, which speaks of known threats only.
+    std::vector<SuspectList> suspects;
+    // The run was stopped before it finished: nothing above means anything.
+    bool cancelled = false;
+
+    Verdict verdict() const;
+};
+
+// What a clean did: the first scan, the steps with their outcomes, and what a second scan found.
+struct CleanOutcome {
+    ThreatListing found;
+    RemovalResult removalFailures;
+    std::map<std::string, std::string> failureReasons;
+    // What the scans could not examine, before and after the removal.
+    std::vector<PathProblem> unexamined;
+    // What the first scan found suspect; a clean never touches these lists.
+    std::vector<SuspectList> suspects;
+    // For a real clean: every step taken, with its outcome. Neither these steps nor the plan's hold
+    // launchctl steps for a target without a service manager: nothing would run them.
+    RemovalPlan steps;
+    // What the scan after the removal found; for a dry run, everything found.
+    ThreatListing remaining;
+    bool dryRun = false;
+    // For a dry run: what a removal would do.
+    std::optional<RemovalPlan> plan;
+    // Nothing for a volume without a service manager.
+    std::optional<std::string> launchctlProgram;
+    // Why nothing was changed: the target cannot be written at all, or this process lacks the
+    // rights for some step of the plan. A clean starts only when it can be carried out whole.
+    std::optional<std::string> refusal;
+    std::vector<PathProblem> rightsProblems;
+    // Stopped during its first scan, before anything was changed.
+    bool cancelled = false;
+
+    bool refused() const { return refusal || !rightsProblems.empty(); }
+    Verdict verdict() const;
+};
+
+}  // namespace Session

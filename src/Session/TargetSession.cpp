@@ -1,0 +1,103 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "Session/TargetSession.h"
+
+#include <unordered_set>
+
+#include "KuRemovalRun.h"
+#include "Session/ResultMerge.h"
+#include "Session/Scanner.h"
+#include "Session/WriteAccessCheck.h"
+
+namespace Session {
+
+namespace {
+
+// The steps a front end shows: none of launchctl for a target whose jobs nobody runs here.
+RemovalPlan effectiveSteps(RemovalPlan steps, const std::optional<std::string>& launchctl) {
+    if (launchctl) return steps;
+    std::erase_if(steps, [](const RemovalStep& step) {
+        return step.action == RemovalStep::Action::kUnsetenv ||
+               step.action == RemovalStep::Action::kUnload;
+    });
+    return steps;
+}
+
+// What the scan after a removal found, together with every file whose removal failed: such a
+// file stays even where the next scan cannot see it any more (its list went).
+ScanResult remainingAfter(const ScanResult& found, ScanResult rescanned,
+                          const RemovalResult& failures) {
+    const std::unordered_set<std::string> failed(failures.begin(), failures.end());
+    for (const auto& [threatName, paths] : found) {
+        auto& kept = rescanned[threatName];
+        std::unordered_set<std::string> keptAlready(kept.begin(), kept.end());
+        for (const auto& path : paths) {
+            if (failed.contains(path) && keptAlready.insert(path).second) kept.push_back(path);
+        }
+        if (kept.empty()) rescanned.erase(threatName);
+    }
+    return rescanned;
+}
+
+}  // namespace
+
+ScanOutcome TargetSession::scan(RunControl* control) const {
+    Scanner scanner(target_);
+    ScanOutcome outcome;
+    ScanResult found = scanner.scan(control);
+    if (scanner.stopped()) {
+        outcome.cancelled = true;
+        return outcome;
+    }
+    outcome.found = ThreatListing::measure(std::move(found));
+    outcome.unexamined = scanner.unexamined();
+    outcome.suspects = scanner.suspects();
+    return outcome;
+}
+
+CleanOutcome TargetSession::clean(CleanOptions options, RunControl* control) const {
+    CleanOutcome outcome;
+    outcome.dryRun = options.dryRun;
+    outcome.launchctlProgram = target_.launchctl;
+    // A dry run changes nothing, so it needs no rights to change anything.
+    if (!options.dryRun) {
+        if (auto problem = WriteAccessCheck().problemWith(target_)) {
+            outcome.refusal = std::move(problem);
+            return outcome;
+        }
+    }
+    Scanner scanner(target_);
+    ScanResult found = scanner.scan(control);
+    if (scanner.stopped()) {
+        outcome.cancelled = true;
+        return outcome;
+    }
+    outcome.found = ThreatListing::measure(std::move(found));
+    outcome.unexamined = scanner.unexamined();
+    outcome.suspects = scanner.suspects();
+    if (options.dryRun) {
+        outcome.plan = effectiveSteps(scanner.describeRemoval(), outcome.launchctlProgram);
+        outcome.remaining = outcome.found;
+        return outcome;
+    }
+    // Every step must be possible before the first one is taken: a half-done clean can delete the
+    // only pointer to a program that then stays on disk unnoticed.
+    outcome.rightsProblems = scanner.rightsProblems();
+    if (!outcome.rightsProblems.empty()) {
+        outcome.remaining = outcome.found;
+        return outcome;
+    }
+    if (control) control->removalStarted();
+    outcome.removalFailures = scanner.remove();
+    outcome.steps = effectiveSteps(scanner.lastRemovalSteps(), outcome.launchctlProgram);
+    outcome.failureReasons = scanner.failureReasons();
+    ScanResult rescanned = scanner.scan(control);
+    outcome.remaining = ThreatListing::measure(
+        remainingAfter(outcome.found.threats, std::move(rescanned), outcome.removalFailures));
+    outcome.unexamined = ResultMerge::mergeLists(
+        std::vector<std::vector<PathProblem>>{outcome.unexamined, scanner.unexamined()});
+    return outcome;
+}
+
+}  // namespace Session

@@ -1,0 +1,36 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "Session/Outcome.h"
+#include "Session/RunControl.h"
+#include "Session/Target.h"
+
+namespace Session {
+
+// The two things both front ends do to a target, done one way: scan it, and clean it.
+//
+// A clean checks that every step of the plan can be carried out before it takes the first one,
+// plans over all homes of the run as one plan (a library two homes share is decided once),
+// removes, scans again and reports what remains. A run may be watched and stopped through a
+// RunControl; nothing here touches a window, so it runs on any thread.
+class TargetSession {
+  public:
+    explicit TargetSession(Target target) : target_(std::move(target)) {}
+
+    const Target& target() const { return target_; }
+
+    ScanOutcome scan(RunControl* control = nullptr) const;
+
+    struct CleanOptions {
+        // Scan and plan only; change nothing.
+        bool dryRun = false;
+    };
+    CleanOutcome clean(CleanOptions options, RunControl* control = nullptr) const;
+
+  private:
+    Target target_;
+};
+
+}  // namespace Session

@@ -1,0 +1,143 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "FixtureVolume.h"
+#include "LaunchctlRecorder.h"
+#include "Session/TargetSession.h"
+
+namespace {
+
+using Session::CleanOutcome;
+using Session::RunControl;
+using Session::Target;
+using Session::TargetSession;
+using Session::Verdict;
+
+TEST(TargetTest, TheRunningSystemAloneGetsTheSystemsLaunchctl) {
+    EXPECT_EQ(Target("/", {"/Users/a"}).launchctl, "/bin/launchctl");
+    EXPECT_EQ(Target("/Volumes/Mac", {"/Volumes/Mac/Users/a"}).launchctl, std::nullopt);
+    EXPECT_EQ(Target::runningSystem().launchctl, "/bin/launchctl");
+    // A fixture standing for a running system, with a stand-in that records what it is told.
+    EXPECT_EQ(Target("/tmp/mac", {}).withLaunchctl("/tmp/recorder").launchctl, "/tmp/recorder");
+}
+
+class TargetSessionTest : public ::testing::Test {
+  protected:
+    TargetSessionTest() : recorder(volume.tree()) {}
+
+    // Two homes whose environment lists inject one shared library, and Olyx.A in alice's home.
+    void infectTwoHomesSharingALibrary() const {
+        volume.addEnvironmentInjection("alice", "/Users/Shared/.libshared.dylib");
+        volume.addEnvironmentInjection("bob", "/Users/Shared/.libshared.dylib");
+        volume.addOlyxA("alice");
+    }
+    Target bothHomes() const {
+        return Target(volume.root(), {volume.home("alice"), volume.home("bob")})
+            .withLaunchctl(recorder.program());
+    }
+    static std::size_t stepsOn(const CleanOutcome& outcome, const std::string& path) {
+        return static_cast<std::size_t>(
+            std::count_if(outcome.steps.begin(), outcome.steps.end(),
+                          [&](const RemovalStep& step) { return step.path == path; }));
+    }
+
+    TestSupport::FixtureVolume volume;
+    TestSupport::LaunchctlRecorder recorder;
+};
+
+TEST_F(TargetSessionTest, CleanPlansAllHomesAsOneAndScansAgain) {
+    infectTwoHomesSharingALibrary();
+    const TargetSession session(bothHomes());
+    ASSERT_EQ(session.scan().verdict(), Verdict::kInfected);
+
+    CleanOutcome outcome = session.clean({});
+    EXPECT_FALSE(outcome.refused());
+    EXPECT_TRUE(outcome.removalFailures.empty());
+    EXPECT_TRUE(outcome.remaining.isEmpty());
+    EXPECT_EQ(outcome.verdict(), Verdict::kClean);
+    // The library both homes inject is deleted once, and every step says it succeeded.
+    EXPECT_EQ(stepsOn(outcome, volume.host("/Users/Shared/.libshared.dylib")), 1u);
+    EXPECT_FALSE(volume.exists("/Users/Shared/.libshared.dylib"));
+    for (const auto& step : outcome.steps) {
+        EXPECT_TRUE(step.succeeded()) << step.path << ": " << step.reason;
+    }
+    // The stand-in was told to unload the agent before its files went.
+    EXPECT_FALSE(recorder.calls().empty());
+    EXPECT_EQ(session.scan().verdict(), Verdict::kClean);
+}
+
+TEST_F(TargetSessionTest, DryRunPlansAndChangesNothing) {
+    infectTwoHomesSharingALibrary();
+    CleanOutcome outcome = TargetSession(bothHomes()).clean({.dryRun = true});
+    ASSERT_TRUE(outcome.plan);
+    EXPECT_FALSE(outcome.plan->empty());
+    EXPECT_TRUE(outcome.steps.empty());
+    EXPECT_EQ(outcome.remaining.threats, outcome.found.threats);
+    EXPECT_TRUE(volume.exists("/Users/Shared/.libshared.dylib"));
+    EXPECT_TRUE(recorder.calls().empty());
+}
+
+TEST_F(TargetSessionTest, AMountedVolumeTakesNoLaunchctlStep) {
+    infectTwoHomesSharingALibrary();
+    CleanOutcome outcome =
+        TargetSession(Target(volume.root(), {volume.home("alice"), volume.home("bob")})).clean({});
+    EXPECT_EQ(outcome.launchctlProgram, std::nullopt);
+    EXPECT_TRUE(std::none_of(outcome.steps.begin(), outcome.steps.end(), [](const auto& step) {
+        return step.action == RemovalStep::Action::kUnload ||
+               step.action == RemovalStep::Action::kUnsetenv;
+    }));
+    EXPECT_EQ(outcome.verdict(), Verdict::kClean);
+}
+
+TEST_F(TargetSessionTest, ProgressCountsEachPlaceAndACancelStopsAtTheNextFile) {
+    volume.addOlyxA("alice");
+    for (int i = 0; i < 50; ++i) {
+        volume.write("~alice/Library/LaunchAgents/job" + std::to_string(i) + ".plist",
+                     TestSupport::xmlPlist(TestSupport::plistString("Program", "/bin/true")));
+    }
+    const TargetSession session(Target(volume.root(), {volume.home("alice")}));
+    RunControl whole;
+    ASSERT_EQ(session.scan(&whole).verdict(), Verdict::kInfected);
+    EXPECT_GT(whole.placesExamined(), 50u);
+
+    // Asked to stop at the tenth place: nothing more is read, and the outcome claims nothing.
+    std::uint64_t lastSeen = 0;
+    RunControl* stopping = nullptr;
+    RunControl control([&](std::uint64_t count, const std::string&) {
+        lastSeen = count;
+        if (count == 10) stopping->cancel();
+    });
+    stopping = &control;
+    Session::ScanOutcome stopped = session.scan(&control);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(lastSeen, 10u);
+    EXPECT_TRUE(stopped.found.isEmpty());
+    EXPECT_EQ(stopped.verdict(), Verdict::kIncomplete);
+}
+
+TEST_F(TargetSessionTest, AStopAskedForAfterTheRemovalBeganIsNotHonoured) {
+    volume.addOlyxA("alice");
+    const TargetSession session(Target(volume.root(), {volume.home("alice")}));
+    RunControl firstScan;
+    session.scan(&firstScan);
+    // Asked to stop once the clean reads more places than its first scan did: during the scan
+    // after the removal. A clean half reported would hide what it did.
+    RunControl* running = nullptr;
+    RunControl control([&](std::uint64_t count, const std::string&) {
+        if (count > firstScan.placesExamined()) running->cancel();
+    });
+    running = &control;
+    CleanOutcome outcome = session.clean({}, &control);
+    EXPECT_TRUE(control.cancelRequested());
+    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_FALSE(outcome.steps.empty());
+    EXPECT_EQ(outcome.verdict(), Verdict::kClean);
+}
+
+}  // namespace
