@@ -30,7 +30,7 @@ void ProgressLine::show(std::uint64_t placesExamined, const std::string& place) 
     if (drawn_ && now - lastShown_ < kRedrawEvery) return;
     lastShown_ = now;
     drawn_ = true;
-    std::string line = "Scanning: " + std::to_string(placesExamined) + " places examined, ";
+    std::string line = "Scanning place " + std::to_string(placesExamined) + ": ";
     std::string where = TerminalText::escaped(place);
     // The end of a long path says more than its start.
     if (line.size() + where.size() > kWidth) {

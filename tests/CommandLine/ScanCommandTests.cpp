@@ -183,3 +183,24 @@ TEST_F(ScanCommandTest, APlaceThatCouldNotBeExaminedMakesTheScanIncomplete) {
     EXPECT_EQ(document["unexamined"],
               nlohmann::json({{{"path", agent}, {"reason", "not a regular file"}}}));
 }
+
+// At a terminal the scan shows how far it got on one line of standard error, and wipes it before
+// the report; piped, or asked for JSON or quiet, it shows nothing of the kind.
+TEST_F(ScanCommandTest, ProgressShowsOnlyAtATerminal) {
+    infect();
+    const std::string scan =
+        std::string(DEZI_TOOL_PATH) + " scan --root '" + volume.root() + "' --home '" + alice + "'";
+    for (const auto& [extra, shown] : std::vector<std::pair<std::string, bool>>{
+             {"", true}, {" --json", false}, {" --quiet", false}}) {
+        SCOPED_TRACE(extra);
+        // script(1) gives the tool a terminal and copies what it wrote there.
+        ToolRun atTerminal = runProgram("/usr/bin/script", {"-qec", scan + extra, "/dev/null"});
+        ASSERT_EQ(atTerminal.exitStatus, 1) << atTerminal.err;
+        EXPECT_EQ(atTerminal.out.find("Scanning place 1: ") != std::string::npos, shown);
+        if (shown) {
+            EXPECT_NE(atTerminal.out.find("\r\033[KTarget:"), std::string::npos) << atTerminal.out;
+        }
+    }
+    ToolRun piped = scanAlice(false);
+    EXPECT_EQ(piped.err.find("Scanning"), std::string::npos) << piped.err;
+}
