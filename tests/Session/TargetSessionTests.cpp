@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FixtureVolume.h"
@@ -138,6 +139,26 @@ TEST_F(TargetSessionTest, AStopAskedForAfterTheRemovalBeganIsNotHonoured) {
     EXPECT_FALSE(outcome.cancelled);
     EXPECT_FALSE(outcome.steps.empty());
     EXPECT_EQ(outcome.verdict(), Verdict::kClean);
+}
+
+// The window's way: the scan on a worker thread, the count read and the stop asked for from the
+// thread that shows them (ThreadSanitizer runs this too).
+TEST_F(TargetSessionTest, AnotherThreadReadsTheProgressAndStopsTheScan) {
+    for (int i = 0; i < 2000; ++i) {
+        volume.write("~alice/Library/LaunchAgents/job" + std::to_string(i) + ".plist",
+                     TestSupport::xmlPlist(TestSupport::plistString("Program", "/bin/true")));
+    }
+    const TargetSession session(Target(volume.root(), {volume.home("alice")}));
+    RunControl control;
+    Session::ScanOutcome outcome;
+    std::thread worker([&] { outcome = session.scan(&control); });
+    while (control.placesExamined() < 10) std::this_thread::yield();
+    const std::string folder = control.currentFolder();
+    control.cancel();
+    worker.join();
+    EXPECT_TRUE(folder.starts_with(volume.root())) << folder;
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_LT(control.placesExamined(), 2000u);
 }
 
 }  // namespace
