@@ -75,9 +75,10 @@ class KuDetector {
     // Each planned deletion or repair that this process lacks the rights to carry out.
     std::vector<PathProblem> rightsProblems() const;
 
-  protected:
+    // The setting through which the loader injects a library.
     static constexpr const char* kInjectedVariable = "DYLD_INSERT_LIBRARIES";
 
+  protected:
     // The program a launch property list starts: "Program", or when that is absent the first
     // element of "ProgramArguments".
     static std::optional<std::string> programOf(const Platform::PlistDictionaryView& service);
