@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -26,6 +27,8 @@ struct KuOriginal {
     // Repair: the original content and the repaired one.
     std::string_view bytes;
     std::string_view repaired;
+    // What the change removes besides the threat (see RemovalStep::Kept).
+    std::vector<std::string> alsoRemoved = {};
 
     bool isRepair() const { return step.action == RemovalStep::Action::kRepair; }
 };

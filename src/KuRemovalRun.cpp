@@ -229,12 +229,19 @@ std::optional<FileError> KuRemovalRun::rewriteWithoutKey(RemovalStep& step) cons
         if (!parent.opened() || ::fstat(parent.folder.get(), &folderInfo) != 0) {
             return parent.error ? *parent.error : FileError::fromErrno(errno);
         }
-        if (auto refusal = keepOriginal(
-                step, {step, -1, {}, opened.info, folderInfo, original, rewrite.bytes})) {
-            return refusal;
+        std::vector<std::string> alsoRemoved;
+        for (const auto& variable : otherVariables) {
+            alsoRemoved.push_back(step.key + " variable " + variable);
         }
-        for (auto& variable : otherVariables) {
-            step.kept->alsoRemoved.push_back(step.key + " variable " + variable);
+        if (auto refusal = keepOriginal(step, {step,
+                                               -1,
+                                               {},
+                                               opened.info,
+                                               folderInfo,
+                                               original,
+                                               rewrite.bytes,
+                                               std::move(alsoRemoved)})) {
+            return refusal;
         }
     }
     // Only the file just read is replaced: a list swapped in meanwhile is someone else's.
@@ -249,6 +256,7 @@ std::optional<FileError> KuRemovalRun::keepOriginal(RemovalStep& step,
                                   *refusal);
     }
     step.kept = std::get<RemovalStep::Kept>(std::move(kept));
+    step.kept->alsoRemoved = original.alsoRemoved;
     return std::nullopt;
 }
 
@@ -266,12 +274,18 @@ void KuRemovalRun::remove(RemovalStep& step, RemovalResult& failures) const {
                                      step.execution.mayRemoveFolder};
         if (keeper_) {
             rules.beforeRemoval = [this, &step](const Platform::EntryToRemove& entry) {
-                auto refusal = keepOriginal(
-                    step, {step, entry.folder, entry.name, entry.info, entry.folderInfo, {}, {}});
-                if (!refusal && step.role == Role::kLaunchdConf) {
-                    step.kept->alsoRemoved = otherLaunchdConfLines(entry.folder, entry.name);
+                std::vector<std::string> alsoRemoved;
+                if (step.role == Role::kLaunchdConf) {
+                    alsoRemoved = otherLaunchdConfLines(entry.folder, entry.name);
                 }
-                return refusal;
+                return keepOriginal(step, {step,
+                                           entry.folder,
+                                           entry.name,
+                                           entry.info,
+                                           entry.folderInfo,
+                                           {},
+                                           {},
+                                           std::move(alsoRemoved)});
             };
         }
         settle(step, Platform::FileManager::removeItem(step.path, rules));

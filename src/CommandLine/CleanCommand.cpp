@@ -17,14 +17,17 @@ namespace CommandLine {
 
 std::string_view CleanCommand::help() const {
     return "Usage: dezizavure clean [--root FOLDER] [--home FOLDER | --all-users] [--json] "
-           "[--dry-run]\n"
+           "[--dry-run] [--no-quarantine] [--quarantine-dir FOLDER]\n"
            "Scans a Mac, removes what was found, then scans again and reports what remains.\n"
+           "The originals of what it deletes or rewrites are kept in the quarantine store first;\n"
+           "`dezizavure quarantine restore ID` puts them back.\n"
            "Exit status: 0 nothing remains, 1 something remains or a removal failed, 2 error.\n";
 }
 
 void CleanCommand::addCommandOptions(OptionParser& parser) {
     parser.addFlag("--dry-run", "", "scan and show what a removal would do; change nothing",
                    dryRun);
+    quarantine.addTo(parser);
 }
 
 int CleanCommand::runOn(const ResolvedTarget& target, const RunFacts& facts,
@@ -48,6 +51,7 @@ int CleanCommand::runOn(const ResolvedTarget& target, const RunFacts& facts,
         if (auto problems = scanner.rightsProblems(); !problems.empty()) {
             return console.error(rightsRefusal(problems));
         }
+        if (auto problem = quarantine.begin(target, report.found)) return console.error(*problem);
     }
     if (dryRun) {
         report.plan = effectiveSteps(scanner.describeRemoval(), report.launchctlProgram);
@@ -60,7 +64,8 @@ int CleanCommand::runOn(const ResolvedTarget& target, const RunFacts& facts,
 }
 
 void CleanCommand::removeAndScanAgain(TargetScanner& scanner, CleanReport& report) const {
-    report.removalFailures = scanner.remove();
+    report.removalFailures = scanner.remove(quarantine.keeper());
+    report.quarantineEntry = quarantine.entryId();
     report.steps = effectiveSteps(scanner.lastRemovalSteps(), report.launchctlProgram);
     report.failureReasons = scanner.failureReasons();
     ScanResult remaining = scanner.scan();

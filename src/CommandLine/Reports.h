@@ -89,6 +89,8 @@ struct CleanReport {
     std::optional<RemovalPlan> plan;
     // Nothing for a volume without a service manager.
     std::optional<std::string> launchctlProgram;
+    // The quarantine entry that holds the originals of what the clean changed.
+    std::optional<std::string> quarantineEntry;
 
     Verdict verdict() const {
         if (!remaining.isEmpty() || !removalFailures.empty()) return Verdict::kInfected;

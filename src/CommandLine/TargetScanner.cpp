@@ -27,12 +27,12 @@ ScanResult TargetScanner::scan() {
     return ResultMerge::mergeScanResults(results);
 }
 
-RemovalResult TargetScanner::remove() {
+RemovalResult TargetScanner::remove(KuOriginalKeeper* keeper) {
     RemovalPlan plan = describeRemoval();
     RemovalResult failures;
     if (!coordinators_.empty()) {
         const KuDeziZavure& first = *coordinators_.front();
-        KuRemovalRun(first.target(), first.launchctl()).execute(plan, failures);
+        KuRemovalRun(first.target(), first.launchctl(), keeper).execute(plan, failures);
     }
     lastSteps_ = std::move(plan);
     return failures;

@@ -21,8 +21,9 @@ class TargetScanner {
 
     // Every scan starts from empty lists, so a scan after a removal shows what is left.
     ScanResult scan();
-    // Carries out the merged plan of what the coordinators' latest scans recorded.
-    RemovalResult remove();
+    // Carries out the merged plan of what the coordinators' latest scans recorded, handing the
+    // originals to keeper first when one is given.
+    RemovalResult remove(KuOriginalKeeper* keeper = nullptr);
     RemovalPlan describeRemoval() const;
     // Merged over the coordinators, each entry once.
     std::vector<PathProblem> unexamined() const;

@@ -209,6 +209,8 @@ Item Keeper::describe(const KuOriginal& original, const std::string& path, const
     item.group = info.st_gid;
     item.modified = timeOf(info.st_mtim);
     item.folderModified = timeOf(folderInfo.st_mtim);
+    // Only the original the step names holds what went with it, not each entry of a folder.
+    if (path == step.path) item.alsoRemoved = original.alsoRemoved;
     return item;
 }
 

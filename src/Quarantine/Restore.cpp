@@ -265,10 +265,10 @@ RestoreOutcome restore(const Store& store, const RestoreRequest& request) {
     for (auto item = entry.items.rbegin(); item != entry.items.rend(); ++item) {
         if (!isSelected(*item, request.paths)) continue;
         std::optional<std::string> refusal;
-        if (item->partOf && refusedFolders.contains(*item->partOf)) {
-            refusal = kFolderNotRestored;
-        } else if (item->restored) {
+        if (item->restored) {
             refusal = kExistsReason;
+        } else if (item->partOf && refusedFolders.contains(*item->partOf)) {
+            refusal = kFolderNotRestored;
         } else {
             refusal = restorer.restoreItem(*item);
         }
