@@ -13,6 +13,7 @@
 #include <random>
 
 #include "Platform/ConfinedPath.h"
+#include "Platform/FileBytes.h"
 #include "Platform/FileDescriptor.h"
 
 namespace Platform {
@@ -109,16 +110,6 @@ class TemporaryFile {
     // The file this name is expected to hold: the new one, or after the exchange the original.
     struct stat heldHere_ {};
 };
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 // The regular file being replaced, as it was when the replacement started.
 std::optional<FileError> lookAtOriginal(int folder, const std::string& target,

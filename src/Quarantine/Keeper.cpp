@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 
+#include "Platform/FileBytes.h"
 #include "Platform/FileIdentity.h"
 #include "Quarantine/Sha256.h"
 
@@ -38,28 +39,10 @@ Item::Type typeOf(const struct stat& info) {
     return Item::Type::kFile;
 }
 
-std::optional<std::string> linkTargetAt(int folder, const std::string& name) {
-    std::string target(PATH_MAX, '\0');
-    const ssize_t length = ::readlinkat(folder, name.c_str(), target.data(), target.size());
-    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return std::nullopt;
-    target.resize(static_cast<std::size_t>(length));
-    return target;
-}
-
 bool sameEntry(int folder, const std::string& name, const struct stat& expected) {
     struct stat now;
     return ::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
            Platform::FileIdentity::of(now) == Platform::FileIdentity::of(expected);
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 // The names in an open folder, without "." and "..".
@@ -136,7 +119,7 @@ std::variant<int, std::string> Keeper::keepEntry(const KuOriginal& original, int
         return record(std::move(item));
     }
     if (S_ISLNK(info.st_mode)) {
-        auto target = linkTargetAt(folder, name);
+        auto target = Platform::readLinkAt(folder, name);
         if (!target) return std::string(std::strerror(errno));
         if (!sameEntry(folder, name, info)) return kChanged;
         Item item = describe(original, path, info, folderInfo);
@@ -226,7 +209,7 @@ std::optional<std::string> Keeper::storeBytes(Item& item, int from, std::string_
     std::uint64_t size = 0;
     bool copied = true;
     if (from < 0) {
-        copied = sha.add(bytes) && writeAll(copy.get(), bytes);
+        copied = sha.add(bytes) && Platform::writeAll(copy.get(), bytes);
         size = bytes.size();
     } else {
         char buffer[65536];
@@ -238,7 +221,7 @@ std::optional<std::string> Keeper::storeBytes(Item& item, int from, std::string_
                 break;
             }
             const std::string_view piece(buffer, static_cast<std::size_t>(count));
-            copied = sha.add(piece) && writeAll(copy.get(), piece);
+            copied = sha.add(piece) && Platform::writeAll(copy.get(), piece);
             size += static_cast<std::uint64_t>(count);
         }
     }

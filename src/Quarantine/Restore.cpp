@@ -14,6 +14,7 @@
 
 #include "Platform/AtomicFile.h"
 #include "Platform/ConfinedPath.h"
+#include "Platform/FileBytes.h"
 #include "Platform/FileManager.h"
 #include "Platform/PropertyList.h"
 #include "Quarantine/Sha256.h"
@@ -93,13 +94,7 @@ std::optional<std::string> createFile(int folder, const std::string& name, const
         if (!file.valid() && errno != EEXIST) break;
     }
     if (!file.valid()) return lastError();
-    bool written = true;
-    for (std::string_view rest = bytes; written && !rest.empty();) {
-        const ssize_t count = ::write(file.get(), rest.data(), rest.size());
-        if (count < 0 && errno == EINTR) continue;
-        written = count > 0;
-        if (written) rest.remove_prefix(static_cast<std::size_t>(count));
-    }
+    const bool written = Platform::writeAll(file.get(), bytes);
     // Owner first: changing it clears the set-ID bits that fchmod then restores.
     if (!written || ::fchown(file.get(), item.owner, item.group) != 0 ||
         ::fchmod(file.get(), item.mode) != 0 ||

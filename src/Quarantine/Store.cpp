@@ -14,6 +14,7 @@
 #include <memory>
 #include <random>
 
+#include "Platform/FileBytes.h"
 #include "Platform/FileManager.h"
 #include "Platform/Paths.h"
 
@@ -163,14 +164,8 @@ std::optional<std::string> Store::save(const Entry& entry) const {
                                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                            0600));
     if (!file.valid()) return systemError("cannot write the manifest", errno);
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        const ssize_t written = ::write(file.get(), rest.data(), rest.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return systemError("cannot write the manifest", errno);
-        rest.remove_prefix(static_cast<std::size_t>(written));
-    }
-    if (::fsync(file.get()) != 0) return systemError("cannot write the manifest", errno);
+    if (!Platform::writeAll(file.get(), text) || ::fsync(file.get()) != 0)
+        return systemError("cannot write the manifest", errno);
     if (::renameat(folder.get(), kNewManifestName, folder.get(), kManifestName) != 0) {
         return systemError("cannot write the manifest", errno);
     }
