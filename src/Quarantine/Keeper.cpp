@@ -93,13 +93,16 @@ std::variant<RemovalStep::Kept, std::string> Keeper::keep(const KuOriginal& orig
     if (original.isRepair()) {
         Item item = describe(original, original.step.path, original.info, original.folderInfo);
         item.repairedSha256 = Sha256::of(original.repaired);
-        if (auto problem = storeBytes(item, -1, original.bytes)) return *problem;
-        kept = record(std::move(item));
+        auto problem = storeBytes(item, -1, original.bytes);
+        kept = problem ? std::variant<int, std::string>(*problem) : record(std::move(item));
     } else {
         kept = keepEntry(original, original.folder, std::string(original.name), original.step.path,
                          original.info, original.folderInfo, 0);
     }
-    if (auto* problem = std::get_if<std::string>(&kept)) return *problem;
+    if (auto* problem = std::get_if<std::string>(&kept)) {
+        dropEmptyEntry();
+        return *problem;
+    }
     return RemovalStep::Kept{entry_->id, std::get<int>(kept), {}};
 }
 
@@ -252,7 +255,14 @@ std::variant<int, std::string> Keeper::record(Item item) {
 void Keeper::discard(const RemovalStep::Kept& kept) {
     if (!entry_ || kept.entry != entry_->id) return;
     forgetItems(kept.item);
-    store_.save(*entry_);
+    if (!dropEmptyEntry()) store_.save(*entry_);
+}
+
+bool Keeper::dropEmptyEntry() {
+    if (!entry_ || !entry_->items.empty()) return false;
+    store_.purge(entry_->id);
+    entry_.reset();
+    return true;
 }
 
 void Keeper::forgetItems(int number) {

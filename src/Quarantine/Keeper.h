@@ -34,7 +34,7 @@ class Keeper : public KuOriginalKeeper {
     std::variant<RemovalStep::Kept, std::string> keep(const KuOriginal& original) override;
     void discard(const RemovalStep::Kept& kept) override;
 
-    // The entry's ID once anything was kept.
+    // The entry's ID while it keeps anything.
     std::optional<std::string> entryId() const;
 
   private:
@@ -53,6 +53,8 @@ class Keeper : public KuOriginalKeeper {
                   const struct stat& folderInfo) const;
     std::variant<int, std::string> record(Item item);
     void forgetItems(int number);
+    // Removes the entry when it keeps nothing (any more); whether it did.
+    bool dropEmptyEntry();
 
     const Store& store_;
     CleanFacts facts_;
