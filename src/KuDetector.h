@@ -60,9 +60,10 @@ class KuDetector {
     // Whether the watch stopped the latest scan: its lists are then partial and mean nothing.
     bool scanStopped() const { return scanStopped_; }
 
-  protected:
+    // The setting through which the loader injects a library.
     static constexpr const char* kInjectedVariable = "DYLD_INSERT_LIBRARIES";
 
+  protected:
     // The program a launch property list starts: "Program", or when that is absent the first
     // element of "ProgramArguments".
     static std::optional<std::string> programOf(const Platform::PlistDictionaryView& service);

@@ -9,7 +9,15 @@
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
+#include <variant>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "KuDetector.h"
+#include "Platform/AtomicFile.h"
+#include "Platform/ConfinedPath.h"
 #include "Platform/DiagnosticLog.h"
 #include "Platform/FileManager.h"
 #include "Platform/Paths.h"
@@ -73,6 +81,33 @@ void joinClaims(RemovalStep::Execution& into, const RemovalStep::Execution& othe
     appendMissing(*into.namedByOwners, *other.namedByOwners);
 }
 
+// The lines of a service manager configuration besides the injected setting: the owner's own
+// settings, which go with the file.
+std::vector<std::string> otherLaunchdConfLines(int folder, const std::string& name) {
+    constexpr std::size_t kMaxBytes = 1024 * 1024;
+    Platform::FileDescriptor fd(
+        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info;
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    std::string bytes(std::min<std::size_t>(static_cast<std::size_t>(info.st_size), kMaxBytes),
+                      '\0');
+    const ssize_t count = ::pread(fd.get(), bytes.data(), bytes.size(), 0);
+    bytes.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        start = end + 1;
+        const auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;
+        if (line.find(KuDetector::kInjectedVariable) != std::string::npos) continue;
+        lines.push_back("line \"" + line.substr(first) + "\"");
+    }
+    return lines;
+}
+
 void fail(RemovalStep& step, std::string reason) {
     step.outcome = Outcome::kFailed;
     step.reason = std::move(reason);
@@ -94,8 +129,8 @@ void settle(RemovalStep& step, const std::optional<FileError>& error) {
 }  // namespace
 
 KuRemovalRun::KuRemovalRun(const Platform::TargetVolume& volume,
-                           const Platform::LaunchctlRunner& launchctl)
-    : volume_(volume), launchctl_(launchctl) {}
+                           const Platform::LaunchctlRunner& launchctl, KuOriginalKeeper* keeper)
+    : volume_(volume), launchctl_(launchctl), keeper_(keeper) {}
 
 void KuRemovalRun::execute(RemovalPlan& plan, RemovalResult& failures) const {
     // The outcome of each repair and deletion taken so far, for the steps that need them.
@@ -156,35 +191,105 @@ void KuRemovalRun::runLaunchctl(RemovalStep& step) const {
 }
 
 void KuRemovalRun::repair(RemovalStep& step, RemovalResult& failures) const {
-    Platform::PlistLoad load = Platform::PropertyList::load(step.path, step.execution.confineTo);
-    std::optional<FileError> error;
-    if (load.status == Platform::PlistLoad::Status::kAbsent) {
-        error = FileError::fromErrno(ENOENT);
-    } else if (!load.list) {
-        error =
-            FileError::refused(load.reason.empty() ? "it can no longer be read as a property list"
-                                                   : std::move(load.reason));
-    } else if (!load.list->root().contains(step.key)) {
-        // Nothing left to repair: the key has gone since the scan.
-        error = FileError::fromErrno(ENOENT);
-    } else {
-        load.list->removeKey(step.key);
-        // Only the file just read is replaced: a list swapped in meanwhile is someone else's.
-        error = load.list->writeAtomically(step.path, step.execution.confineTo, load.identity);
-    }
-    settle(step, error);
+    settle(step, rewriteWithoutKey(step));
     if (step.outcome != Outcome::kFailed) return;
+    forgetKept(step);
     DiagnosticLog::writeFormat("[RoZize] fix Info.plist error - %@", {step.path});
     failures.push_back(step.path);
+}
+
+std::optional<FileError> KuRemovalRun::rewriteWithoutKey(RemovalStep& step) const {
+    using Platform::FileManager;
+    const std::string& confineTo = step.execution.confineTo;
+    Platform::OpenedForScan opened = FileManager::openForScan(step.path, confineTo);
+    Platform::ScannedFile file =
+        FileManager::readOpenedForScan(opened, Platform::PropertyList::kMaxFileBytes);
+    const std::string original = keeper_ ? file.bytes : std::string();
+    Platform::PlistLoad load = Platform::PropertyList::loadFrom(std::move(file));
+    if (load.status == Platform::PlistLoad::Status::kAbsent) return FileError::fromErrno(ENOENT);
+    if (!load.list) {
+        return FileError::refused(load.reason.empty()
+                                      ? "it can no longer be read as a property list"
+                                      : std::move(load.reason));
+    }
+    // Nothing left to repair: the key has gone since the scan.
+    if (!load.list->root().contains(step.key)) return FileError::fromErrno(ENOENT);
+    std::vector<std::string> otherVariables;
+    if (auto setting = load.list->root().dictionaryValue(step.key)) {
+        for (auto& key : setting->keys()) {
+            if (key != KuDetector::kInjectedVariable) otherVariables.push_back(std::move(key));
+        }
+    }
+    load.list->removeKey(step.key);
+    Platform::PlistRewrite rewrite = load.list->serializeForRewrite();
+    if (!rewrite.refusal.empty()) return FileError::refused(rewrite.refusal);
+    if (keeper_) {
+        struct stat folderInfo {};
+        Platform::ConfinedParent parent = Platform::ConfinedPath::openParent(step.path, confineTo);
+        if (!parent.opened() || ::fstat(parent.folder.get(), &folderInfo) != 0) {
+            return parent.error ? *parent.error : FileError::fromErrno(errno);
+        }
+        std::vector<std::string> alsoRemoved;
+        for (const auto& variable : otherVariables) {
+            alsoRemoved.push_back(step.key + " variable " + variable);
+        }
+        if (auto refusal = keepOriginal(step, {step,
+                                               -1,
+                                               {},
+                                               opened.info,
+                                               folderInfo,
+                                               original,
+                                               rewrite.bytes,
+                                               std::move(alsoRemoved)})) {
+            return refusal;
+        }
+    }
+    // Only the file just read is replaced: a list swapped in meanwhile is someone else's.
+    return Platform::AtomicFile::replace(step.path, rewrite.bytes, confineTo, load.identity);
+}
+
+std::optional<FileError> KuRemovalRun::keepOriginal(RemovalStep& step,
+                                                    const KuOriginal& original) const {
+    auto kept = keeper_->keep(original);
+    if (auto* refusal = std::get_if<std::string>(&kept)) {
+        return FileError::refused("its original could not be kept, so it was not changed: " +
+                                  *refusal);
+    }
+    step.kept = std::get<RemovalStep::Kept>(std::move(kept));
+    step.kept->alsoRemoved = original.alsoRemoved;
+    return std::nullopt;
+}
+
+void KuRemovalRun::forgetKept(RemovalStep& step) const {
+    if (!step.kept) return;
+    keeper_->discard(*step.kept);
+    step.kept.reset();
 }
 
 void KuRemovalRun::remove(RemovalStep& step, RemovalResult& failures) const {
     if (volume_.isOperatingSystemFile(step.path)) {
         fail(step, kOperatingSystemFile);
     } else {
-        settle(step, Platform::FileManager::removeItem(
-                         step.path, {step.execution.confineTo, step.execution.namedByOwners,
-                                     step.execution.mayRemoveFolder}));
+        Platform::RemovalRules rules{step.execution.confineTo, step.execution.namedByOwners,
+                                     step.execution.mayRemoveFolder};
+        if (keeper_) {
+            rules.beforeRemoval = [this, &step](const Platform::EntryToRemove& entry) {
+                std::vector<std::string> alsoRemoved;
+                if (step.role == Role::kLaunchdConf) {
+                    alsoRemoved = otherLaunchdConfLines(entry.folder, entry.name);
+                }
+                return keepOriginal(step, {step,
+                                           entry.folder,
+                                           entry.name,
+                                           entry.info,
+                                           entry.folderInfo,
+                                           {},
+                                           {},
+                                           std::move(alsoRemoved)});
+            };
+        }
+        settle(step, Platform::FileManager::removeItem(step.path, rules));
+        if (step.outcome == Outcome::kFailed) forgetKept(step);
     }
     if (isList(step.role)) {
         // A list left behind never reaches the removal result: the next scan finds it again.

@@ -3,13 +3,16 @@
 
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "KuEngineTypes.h"
+#include "KuOriginalKeeper.h"
 #include "KuRemovalStep.h"
+#include "Platform/FileError.h"
 #include "Platform/LaunchctlRunner.h"
 #include "Platform/TargetVolume.h"
 
@@ -17,7 +20,10 @@
 // plan a dry run shows is the plan that runs, so the two can never drift apart.
 class KuRemovalRun {
   public:
-    KuRemovalRun(const Platform::TargetVolume& volume, const Platform::LaunchctlRunner& launchctl);
+    // With a keeper, every file deleted and every list rewritten is first handed to it (the Launch
+    // Services caches excepted: the system rebuilds them); what it cannot keep is not changed.
+    KuRemovalRun(const Platform::TargetVolume& volume, const Platform::LaunchctlRunner& launchctl,
+                 KuOriginalKeeper* keeper = nullptr);
 
     // Takes every step of the plan in order and fills in its outcome. Paths whose repair failed,
     // and programs, libraries or files that could not be deleted, are added to failures.
@@ -44,6 +50,11 @@ class KuRemovalRun {
     void takeStep(RemovalStep& step, RemovalResult& failures) const;
     void runLaunchctl(RemovalStep& step) const;
     void repair(RemovalStep& step, RemovalResult& failures) const;
+    std::optional<Platform::FileError> rewriteWithoutKey(RemovalStep& step) const;
+    // What the keeper was given, or why it refused; a refusal fails the step.
+    std::optional<Platform::FileError> keepOriginal(RemovalStep& step,
+                                                    const KuOriginal& original) const;
+    void forgetKept(RemovalStep& step) const;
     void remove(RemovalStep& step, RemovalResult& failures) const;
     void sweep(RemovalStep& step) const;
     // The reason a step is kept because a step it needs failed, or nothing.
@@ -51,4 +62,5 @@ class KuRemovalRun {
 
     const Platform::TargetVolume& volume_;
     const Platform::LaunchctlRunner& launchctl_;
+    KuOriginalKeeper* keeper_;
 };

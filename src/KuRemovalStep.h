@@ -49,6 +49,17 @@ struct RemovalStep {
         std::vector<Prerequisite> prerequisites;
     };
 
+    // Where the original of a deletion or repair was kept, for undoing it.
+    struct Kept {
+        std::string entry;
+        int item = 0;
+        // What the step removed besides the threat, in words a person reads: the other variables
+        // of an environment setting, the other lines of a configuration file.
+        std::vector<std::string> alsoRemoved;
+
+        bool operator==(const Kept&) const = default;
+    };
+
     Action action = Action::kDelete;
     Role role = Role::kProgram;
     // A host path; for unsetenv the variable's name.
@@ -60,6 +71,8 @@ struct RemovalStep {
     // never deleted", ...). A plan gives it for the steps it already knows will be withheld.
     std::string reason;
     Execution execution = {};
+    // Set once the original was kept.
+    std::optional<Kept> kept = std::nullopt;
 
     bool withheld() const { return outcome == Outcome::kPlanned && !reason.empty(); }
     bool succeeded() const { return outcome == Outcome::kDone || outcome == Outcome::kAbsent; }

@@ -8,17 +8,23 @@ _dezizavure() {
     local cur prev words cword split
     _init_completion -s || return
 
-    # The command is the first word that names one; after "--" nothing is an option.
+    # The command is the first word that names one (with quarantine, the word after it too);
+    # after "--" nothing is an option.
     local command="" i
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
             --) return ;;
-            scan | clean | facts | check-update) [[ -n $command ]] || command=${words[i]} ;;
+            scan | clean | facts | check-update | quarantine)
+                [[ -n $command ]] || command=${words[i]}
+                ;;
+            list | restore | purge)
+                [[ $command == quarantine ]] && command="quarantine ${words[i]}"
+                ;;
         esac
     done
 
     case $prev in
-        --root | --home | --facts-root)
+        --root | --home | --facts-root | --quarantine-dir)
             _filedir -d
             return
             ;;
@@ -26,7 +32,7 @@ _dezizavure() {
             _filedir
             return
             ;;
-        --service)
+        --service | --older-than)
             return
             ;;
     esac
@@ -39,11 +45,17 @@ _dezizavure() {
             if [[ $cur == -* ]]; then
                 options="--help --version"
             else
-                options="scan clean facts check-update"
+                options="scan clean facts check-update quarantine"
             fi
             ;;
         scan) options="--root --home --all-users $common" ;;
-        clean) options="--root --home --all-users --dry-run $common" ;;
+        clean)
+            options="--root --home --all-users --dry-run --no-quarantine --quarantine-dir $common"
+            ;;
+        quarantine) options="list restore purge" ;;
+        "quarantine list") options="--quarantine-dir $common" ;;
+        "quarantine restore") options="--dry-run --quarantine-dir $common" ;;
+        "quarantine purge") options="--all --older-than --quarantine-dir $common" ;;
         facts) options="--facts-root $common" ;;
         check-update) options="--service $common" ;;
     esac

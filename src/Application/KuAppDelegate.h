@@ -57,6 +57,9 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     struct Settings {
         // The Mac the app looks at; by default the running system, for the user who asked.
         std::optional<Session::Target> target;
+        // Where a removal keeps the originals of what it changes.
+        std::string quarantineFolder =
+            Session::TargetSession::CleanOptions().quarantineFolder.value();
         // The polkit tools of the privileged relaunch.
         KuAuthorizationSettings authorization;
         // The web service; by default the shared manager.

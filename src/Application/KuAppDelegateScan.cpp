@@ -222,9 +222,12 @@ void KuAppDelegate::removeFiles() {
     scanButton->setEnabled(false);
     setScanAnimation(true);
     const Session::TargetSession session = *session_;
-    runInBackground<Session::CleanOutcome>(cleanWatcher_, [session](Session::RunControl* control) {
-        return session.clean({}, control);
-    });
+    const Session::TargetSession::CleanOptions options{.quarantineFolder =
+                                                           settings_.quarantineFolder};
+    runInBackground<Session::CleanOutcome>(cleanWatcher_,
+                                           [session, options](Session::RunControl* control) {
+                                               return session.clean(options, control);
+                                           });
 }
 
 void KuAppDelegate::showCleanOutcome(const Session::CleanOutcome& outcome) {

@@ -14,14 +14,17 @@ namespace CommandLine {
 
 std::string_view CleanCommand::help() const {
     return "Usage: dezizavure clean [--root FOLDER] [--home FOLDER | --all-users] [--json] "
-           "[--dry-run]\n"
+           "[--dry-run] [--no-quarantine] [--quarantine-dir FOLDER]\n"
            "Scans a Mac, removes what was found, then scans again and reports what remains.\n"
+           "The originals of what it deletes or rewrites are kept in the quarantine store first;\n"
+           "`dezizavure quarantine restore ID` puts them back.\n"
            "Exit status: 0 nothing remains, 1 something remains or a removal failed, 2 error.\n";
 }
 
 void CleanCommand::addCommandOptions(OptionParser& parser) {
     parser.addFlag("--dry-run", "", "scan and show what a removal would do; change nothing",
                    dryRun);
+    quarantine.addTo(parser);
 }
 
 int CleanCommand::runOn(const Session::Target& target, const RunFacts& facts,
@@ -29,9 +32,14 @@ int CleanCommand::runOn(const Session::Target& target, const RunFacts& facts,
     ProgressLine progress(console);
     CleanReport report;
     static_cast<Session::CleanOutcome&>(report) =
-        Session::TargetSession(target).clean({dryRun}, progress.control());
+        Session::TargetSession(target).clean({dryRun, quarantine.folder()}, progress.control());
     progress.clear();
-    if (report.refusal) return console.error(*report.refusal);
+    if (report.refusal) {
+        return console.error(*report.refusal +
+                             (report.quarantineUnavailable
+                                  ? " (--no-quarantine cleans without keeping originals)"
+                                  : ""));
+    }
     if (!report.rightsProblems.empty()) return console.error(rightsRefusal(report.rightsProblems));
     report.run = facts;
     report.target = target;

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "CommandLine/CleanQuarantine.h"
 #include "CommandLine/Reports.h"
 #include "CommandLine/TargetCommand.h"
 
@@ -23,6 +24,7 @@ class CleanCommand : public TargetCommand {
     void writeReport(const CleanReport& report, const Console& console) const;
 
     bool dryRun = false;
+    CleanQuarantine quarantine;
 };
 
 }  // namespace CommandLine

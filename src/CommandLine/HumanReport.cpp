@@ -48,6 +48,20 @@ void writeThreatSection(std::ostream& out, std::string_view heading,
     writeThreatBlocks(out, listing, "  ");
 }
 
+// Where the originals went, and what the clean removed besides the threats: a person may want
+// their own settings back.
+void writeQuarantine(std::ostream& out, const std::string& entry, const RemovalPlan& steps) {
+    for (const auto& step : steps) {
+        if (!step.kept || step.kept->alsoRemoved.empty()) continue;
+        out << "Removed with the threat from " << shown(step.path) << ":\n";
+        for (const auto& content : step.kept->alsoRemoved) out << "  " << shown(content) << '\n';
+        out << "  These can be restored: dezizavure quarantine restore " << entry << ' '
+            << shown(step.path) << '\n';
+    }
+    out << "Moved to quarantine: " << entry << " \u2014 `dezizavure quarantine restore " << entry
+        << "` undoes this clean\n";
+}
+
 void writeVerdict(std::ostream& out, Verdict verdict) {
     out << "Verdict: " << verdictName(verdict);
     if (verdict == Verdict::kIncomplete) {
@@ -228,6 +242,7 @@ void writeClean(std::ostream& out, const CleanReport& report) {
     writeSuspects(out, report.suspects);
     writeUnexamined(out, report.unexamined);
     writeVerdict(out, report.verdict());
+    if (report.quarantineEntry) writeQuarantine(out, *report.quarantineEntry, report.steps);
     bool changedSomething = std::any_of(report.steps.begin(), report.steps.end(), [](auto& step) {
         return step.outcome == RemovalStep::Outcome::kDone;
     });

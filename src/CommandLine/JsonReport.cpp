@@ -68,6 +68,8 @@ Json stepList(const RemovalPlan& steps) {
         if (step.action == RemovalStep::Action::kRepair) entry["key"] = text(step.key);
         entry["result"] = resultText(step);
         entry["reason"] = text(step.reason);
+        if (step.kept)
+            entry["quarantine"] = {{"entry", step.kept->entry}, {"item", step.kept->item}};
         list.push_back(std::move(entry));
     }
     return list;

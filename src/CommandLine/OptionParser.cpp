@@ -56,11 +56,18 @@ std::optional<std::string> OptionParser::parse(const std::vector<std::string>& g
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--") {
-            // Whatever follows is an operand, and no command takes one.
-            if (i + 1 < arguments.size()) return "unexpected argument " + arguments[i + 1];
+            // Whatever follows is an operand.
+            if (i + 1 < arguments.size() && !operands_) {
+                return "unexpected argument " + arguments[i + 1];
+            }
+            while (++i < arguments.size()) operands_->push_back(arguments[i]);
             return std::nullopt;
         }
-        if (!argument.starts_with('-')) return "unexpected argument " + argument;
+        if (!argument.starts_with('-')) {
+            if (!operands_) return "unexpected argument " + argument;
+            operands_->push_back(argument);
+            continue;
+        }
         std::size_t equals = argument.find('=');
         const Option* option = find(argument.substr(0, equals));
         if (!option) return "unknown option " + argument.substr(0, equals);

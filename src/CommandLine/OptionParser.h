@@ -12,8 +12,8 @@ namespace CommandLine {
 
 // Walks a command's arguments left to right against the options registered with it. Long options
 // take a value as "--name VALUE" or "--name=VALUE"; a few flags also have a one-letter form ("-h"),
-// and one-letter forms may be bundled ("-qv" is "-q -v"). "--" ends the options. Commands take no
-// operands, so anything else is an unexpected argument.
+// and one-letter forms may be bundled ("-qv" is "-q -v"). "--" ends the options. Anything else is
+// an operand, which only a command that asks for operands takes; for others it is unexpected.
 class OptionParser {
   public:
     // `shortName` may be empty; `help` is the option's line in the command's --help.
@@ -21,6 +21,9 @@ class OptionParser {
     // `valueName` names the value in the help and in messages ("--root needs a FOLDER").
     void addValue(std::string name, std::string valueName, std::string help,
                   std::optional<std::string>& value);
+
+    // Operands go to operands, in their order.
+    void acceptOperands(std::vector<std::string>& operands) { operands_ = &operands; }
 
     // Fills the registered targets; the message of the first problem found, if any.
     std::optional<std::string> parse(const std::vector<std::string>& arguments) const;
@@ -43,6 +46,7 @@ class OptionParser {
     static std::optional<std::string> store(const Option& option, std::string value);
 
     std::vector<Option> options_;
+    std::vector<std::string>* operands_ = nullptr;
 };
 
 }  // namespace CommandLine

@@ -8,6 +8,7 @@
 #include "CommandLine/CheckUpdateCommand.h"
 #include "CommandLine/CleanCommand.h"
 #include "CommandLine/FactsCommand.h"
+#include "CommandLine/QuarantineCommand.h"
 #include "CommandLine/ScanCommand.h"
 
 namespace CommandLine {
@@ -17,6 +18,8 @@ constexpr std::array kSubcommands = {
     SubcommandEntry{"scan", "scan a Mac and report what was found", &createSubcommand<ScanCommand>},
     SubcommandEntry{"clean", "scan, remove what was found, then scan again",
                     &createSubcommand<CleanCommand>},
+    SubcommandEntry{"quarantine", "list, restore or purge the originals that cleans kept",
+                    &createSubcommand<QuarantineCommand>},
     SubcommandEntry{"facts", "show the machine facts a feedback report carries",
                     &createSubcommand<FactsCommand>},
     SubcommandEntry{"check-update", "compare this version with the one the maker publishes",

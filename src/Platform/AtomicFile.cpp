@@ -13,6 +13,7 @@
 #include <random>
 
 #include "Platform/ConfinedPath.h"
+#include "Platform/FileBytes.h"
 #include "Platform/FileDescriptor.h"
 
 namespace Platform {
@@ -110,16 +111,6 @@ class TemporaryFile {
     struct stat heldHere_ {};
 };
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 // The regular file being replaced, as it was when the replacement started.
 std::optional<FileError> lookAtOriginal(int folder, const std::string& target,
                                         struct stat& original) {
@@ -144,13 +135,20 @@ bool matchOriginal(int fd, const struct stat& original) {
     return ::fchmod(fd, original.st_mode & 07777) == 0;
 }
 
+// The access time is left as it is; only the modification time is set.
+bool setModified(int fd, const struct timespec& modified) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, modified};
+    return ::futimens(fd, times) == 0;
+}
+
 constexpr const char* kChangedMeanwhile = "it changed while it was being replaced";
 
 }  // namespace
 
 std::optional<FileError> AtomicFile::replace(const std::string& path, std::string_view bytes,
                                              const std::string& confineTo,
-                                             const std::optional<FileIdentity>& expected) {
+                                             const std::optional<FileIdentity>& expected,
+                                             const std::optional<struct timespec>& modified) {
     ConfinedParent parent = ConfinedPath::openParent(path, confineTo);
     if (!parent.opened()) return parent.error;
     const int folder = parent.folder.get();
@@ -163,7 +161,8 @@ std::optional<FileError> AtomicFile::replace(const std::string& path, std::strin
     TemporaryFile temporary(folder, parent.name);
     if (!temporary.created()) return FileError::fromErrno(errno);
     if (!writeAll(temporary.fd(), bytes) || !matchOriginal(temporary.fd(), original) ||
-        ::fsync(temporary.fd()) != 0 || !temporary.close()) {
+        (modified && !setModified(temporary.fd(), *modified)) || ::fsync(temporary.fd()) != 0 ||
+        !temporary.close()) {
         return FileError::fromErrno(errno);
     }
     // The new file takes the original's place in one exchange; what came out is checked to be the

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
+
 #include "Platform/FileError.h"
 #include "Platform/FileIdentity.h"
 
@@ -22,10 +24,12 @@ namespace Platform {
 class AtomicFile {
   public:
     // With original set, the file replaced must be that very file (the one whose content was
-    // read), else nothing changes and the refusal says it changed.
+    // read), else nothing changes and the refusal says it changed. With modified set, the new
+    // file carries that modification time instead of the time of the write.
     static std::optional<FileError> replace(
         const std::string& path, std::string_view bytes, const std::string& confineTo = "/",
-        const std::optional<FileIdentity>& original = std::nullopt);
+        const std::optional<FileIdentity>& original = std::nullopt,
+        const std::optional<struct timespec>& modified = std::nullopt);
 };
 
 }  // namespace Platform

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "Platform/FileBytes.h"
 #include "Platform/Paths.h"
 
 namespace Platform {
@@ -33,14 +34,6 @@ std::deque<std::string> componentsOf(std::string_view path) {
         start = end + 1;
     }
     return components;
-}
-
-std::optional<std::string> readLinkAt(int folder, const std::string& name) {
-    std::string target(PATH_MAX, '\0');
-    const ssize_t length = ::readlinkat(folder, name.c_str(), target.data(), target.size());
-    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return std::nullopt;
-    target.resize(static_cast<std::size_t>(length));
-    return target;
 }
 
 // Walks folder components from the base, following only root's links that stay inside it.

@@ -206,6 +206,9 @@ std::optional<FileError> removeContents(int dirFd, const MountIdentity& mount, i
 
 // Deletes the entry a claim names: with unlinkat(0), which refuses a folder swapped in after the
 // look, so what was checked is all that can go.
+std::optional<FileError> removeLookedAtEntry(int parentFd, const std::string& name,
+                                             const struct stat& info, const RemovalRules& rules);
+
 std::optional<FileError> removeClaimedEntryAt(int parentFd, const std::string& name,
                                               const RemovalRules& rules) {
     struct stat info;
@@ -230,6 +233,67 @@ std::optional<FileError> removeEntryAt(int parentFd, const std::string& name,
     struct stat info;
     if (::fstatat(parentFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return errorFromErrno(errno);
+    return removeLookedAtEntry(parentFd, name, info, rules);
+}
+
+// An entry set aside under a name of the removal's own; put back under its name unless it is
+// deleted. Putting back never replaces what someone put at the name meanwhile.
+class EntrySetAside {
+  public:
+    EntrySetAside(int folder, std::string name) : folder_(folder), name_(std::move(name)) {}
+    ~EntrySetAside() {
+        if (!asideName_.empty()) {
+            ::renameat2(folder_, asideName_.c_str(), folder_, name_.c_str(), RENAME_NOREPLACE);
+        }
+    }
+    EntrySetAside(const EntrySetAside&) = delete;
+    EntrySetAside& operator=(const EntrySetAside&) = delete;
+
+    std::optional<FileError> setAside() {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string candidate = ".dezizavure-removing." + std::to_string(::getpid()) + "." +
+                                    std::to_string(attempt);
+            if (::renameat2(folder_, name_.c_str(), folder_, candidate.c_str(), RENAME_NOREPLACE) ==
+                0) {
+                asideName_ = std::move(candidate);
+                return std::nullopt;
+            }
+            if (errno != EEXIST) return errorFromErrno(errno);
+        }
+        return errorFromErrno(EEXIST);
+    }
+    const std::string& asideName() const { return asideName_; }
+    // The entry is gone for good: nothing is put back.
+    void release() { asideName_.clear(); }
+
+  private:
+    int folder_;
+    std::string name_;
+    std::string asideName_;
+};
+
+std::optional<FileError> removeKeptEntryAt(int parentFd, const std::string& name,
+                                           const RemovalRules& rules) {
+    struct stat folderInfo;
+    if (::fstat(parentFd, &folderInfo) != 0) return errorFromErrno(errno);
+    EntrySetAside aside(parentFd, name);
+    if (auto error = aside.setAside()) return error;
+    struct stat info;
+    if (::fstatat(parentFd, aside.asideName().c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errorFromErrno(errno);
+    }
+    if (auto refusal = refusalOfClaim(info, rules)) return refusal;
+    if (S_ISDIR(info.st_mode) && !rules.mayRemoveFolder) return errorFromErrno(EISDIR);
+    if (auto failure = rules.beforeRemoval({parentFd, aside.asideName(), info, folderInfo})) {
+        return failure;
+    }
+    auto error = removeLookedAtEntry(parentFd, aside.asideName(), info, rules);
+    if (!error) aside.release();
+    return error;
+}
+
+std::optional<FileError> removeLookedAtEntry(int parentFd, const std::string& name,
+                                             const struct stat& info, const RemovalRules& rules) {
     if (!S_ISDIR(info.st_mode) || !rules.mayRemoveFolder) {
         if (::unlinkat(parentFd, name.c_str(), 0) != 0) return errorFromErrno(errno);
         return std::nullopt;
@@ -289,6 +353,7 @@ std::optional<FileError> FileManager::removeItem(const std::string& path,
                                                  const RemovalRules& rules) {
     ConfinedParent parent = ConfinedPath::openParent(path, rules.confineTo);
     if (!parent.opened()) return parent.error;
+    if (rules.beforeRemoval) return removeKeptEntryAt(parent.folder.get(), parent.name, rules);
     return removeEntryAt(parent.folder.get(), parent.name, rules);
 }
 
@@ -338,6 +403,10 @@ OpenedForScan FileManager::openForScan(const std::string& path, const std::strin
 ScannedFile FileManager::readForScan(const std::string& path, std::size_t maxBytes,
                                      const std::string& confineTo) {
     OpenedForScan file = openForScan(path, confineTo);
+    return readOpened(file, maxBytes);
+}
+
+ScannedFile FileManager::readOpenedForScan(const OpenedForScan& file, std::size_t maxBytes) {
     return readOpened(file, maxBytes);
 }
 

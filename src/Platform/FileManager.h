@@ -19,6 +19,18 @@
 
 namespace Platform {
 
+// An entry about to be deleted, held where no one else can swap it: the open folder that holds it,
+// its name there (a name of the removal's own while it is kept), and what it was when looked at.
+struct EntryToRemove {
+    int folder = -1;
+    const std::string& name;
+    const struct stat& info;
+    // The folder holding the entry, as it was before anything was changed in it.
+    const struct stat& folderInfo;
+};
+// Called with the entry before it is deleted; a failure stops the deletion and leaves the entry.
+using BeforeRemoval = std::function<std::optional<FileError>(const EntryToRemove& entry)>;
+
 // How far a deletion may reach.
 struct RemovalRules {
     // The trusted folder that the walk to the entry starts from (see ConfinedPath).
@@ -29,6 +41,10 @@ struct RemovalRules {
     std::optional<std::vector<uid_t>> namedByOwners;
     // Whether a folder found at the path is removed with everything in it (never for a claim).
     bool mayRemoveFolder = true;
+    // When set, the entry is first renamed to a name of the removal's own in its folder, so what is
+    // handed to this call is the very entry that is then deleted, whatever is put at its path
+    // meanwhile. When the call fails, the entry is put back under its name.
+    BeforeRemoval beforeRemoval = {};
 };
 
 // A file read for a scan: its bytes and owner, or why it could not be read. A missing file, and a
@@ -104,6 +120,8 @@ class FileManager {
     static OpenedForScan openForScan(const std::string& path, const std::string& confineTo = "/");
     static ScannedFile readForScan(const std::string& path, std::size_t maxBytes,
                                    const std::string& confineTo = "/");
+    // The content of a file openForScan opened, at most maxBytes.
+    static ScannedFile readOpenedForScan(const OpenedForScan& file, std::size_t maxBytes);
     static ScannedFolder listForScan(const std::string& path, const std::string& confineTo = "/");
     // An entry of a folder listForScan listed, read the same way from the folder already open;
     // folderPath and confineTo are needed only to follow a link that root made.

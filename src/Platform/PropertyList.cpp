@@ -4,6 +4,7 @@
 #include "Platform/PropertyList.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <new>
 
 #include "Platform/AtomicFile.h"
@@ -153,6 +154,23 @@ void PlistNodeDeleter::operator()(plist_t node) const { plist_free(node); }
 
 bool PlistDictionaryView::contains(std::string_view key) const {
     return dictionaryItem(node_, key) != nullptr;
+}
+
+std::vector<std::string> PlistDictionaryView::keys() const {
+    std::vector<std::string> keys;
+    plist_dict_iter iterator = nullptr;
+    plist_dict_new_iter(node_, &iterator);
+    if (!iterator) return keys;
+    while (true) {
+        char* key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(node_, iterator, &key, &value);
+        if (!key) break;
+        keys.emplace_back(key);
+        std::free(key);
+    }
+    std::free(iterator);
+    return keys;
 }
 
 std::optional<std::string> PlistDictionaryView::stringValue(std::string_view key) const {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -38,6 +39,8 @@ class PlistDictionaryView {
     std::optional<std::string> firstArrayString(std::string_view key) const;
     // Present and an array with no elements.
     bool isEmptyArray(std::string_view key) const;
+    // The keys of the dictionary, in the order it holds them.
+    std::vector<std::string> keys() const;
 
     plist_t node() const { return node_; }
 

@@ -53,10 +53,14 @@ struct CleanOutcome {
     std::optional<RemovalPlan> plan;
     // Nothing for a volume without a service manager.
     std::optional<std::string> launchctlProgram;
+    // The quarantine entry that holds the originals of what the clean changed.
+    std::optional<std::string> quarantineEntry;
     // Why nothing was changed: the target cannot be written at all, or this process lacks the
     // rights for some step of the plan. A clean starts only when it can be carried out whole.
     std::optional<std::string> refusal;
     std::vector<PathProblem> rightsProblems;
+    // The refusal came from the quarantine store, which could not be opened.
+    bool quarantineUnavailable = false;
     // Stopped during its first scan, before anything was changed.
     bool cancelled = false;
 

@@ -36,12 +36,12 @@ ScanResult Scanner::scan(KuScanWatch* watch) {
     return ResultMerge::mergeScanResults(results);
 }
 
-RemovalResult Scanner::remove() {
+RemovalResult Scanner::remove(KuOriginalKeeper* keeper) {
     RemovalPlan plan = describeRemoval();
     RemovalResult failures;
     if (!coordinators_.empty()) {
         const KuDeziZavure& first = *coordinators_.front();
-        KuRemovalRun(first.target(), first.launchctl()).execute(plan, failures);
+        KuRemovalRun(first.target(), first.launchctl(), keeper).execute(plan, failures);
     }
     lastSteps_ = std::move(plan);
     return failures;

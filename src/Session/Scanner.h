@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KuDeziZavure.h"
+#include "KuOriginalKeeper.h"
 #include "Session/Target.h"
 
 namespace Session {
@@ -24,8 +25,9 @@ class Scanner {
     ScanResult scan(KuScanWatch* watch = nullptr);
     // Whether the watch stopped the latest scan.
     bool stopped() const { return stopped_; }
-    // Carries out the merged plan of what the coordinators' latest scans recorded.
-    RemovalResult remove();
+    // Carries out the merged plan of what the coordinators' latest scans recorded, handing the
+    // originals to keeper first when one is given.
+    RemovalResult remove(KuOriginalKeeper* keeper = nullptr);
     RemovalPlan describeRemoval() const;
     // Merged over the coordinators, each entry once.
     std::vector<PathProblem> unexamined() const;

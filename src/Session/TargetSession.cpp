@@ -4,11 +4,14 @@
 #include "Session/TargetSession.h"
 
 #include <unordered_set>
+#include <variant>
 
 #include "KuRemovalRun.h"
+#include "Quarantine/Keeper.h"
 #include "Session/ResultMerge.h"
 #include "Session/Scanner.h"
 #include "Session/WriteAccessCheck.h"
+#include "ShortVersion.h"
 
 namespace Session {
 
@@ -38,6 +41,16 @@ ScanResult remainingAfter(const ScanResult& found, ScanResult rescanned,
         if (kept.empty()) rescanned.erase(threatName);
     }
     return rescanned;
+}
+
+// What the quarantine entry records of the clean besides its files.
+Quarantine::CleanFacts cleanFacts(const Target& target, const ThreatListing& found) {
+    Quarantine::CleanFacts facts{
+        target.root, target.homes, std::string(Platform::kShortVersion), {}};
+    for (const auto& [threat, paths] : found.threats) {
+        for (const auto& path : paths) facts.threatOf.emplace(path, threat);
+    }
+    return facts;
 }
 
 }  // namespace
@@ -88,8 +101,23 @@ CleanOutcome TargetSession::clean(CleanOptions options, RunControl* control) con
         outcome.remaining = outcome.found;
         return outcome;
     }
+    // Where the originals go, opened before anything changes.
+    std::optional<Quarantine::Store> store;
+    std::optional<Quarantine::Keeper> keeper;
+    if (options.quarantineFolder) {
+        auto opened = Quarantine::Store::open(*options.quarantineFolder, true);
+        if (auto* problem = std::get_if<std::string>(&opened)) {
+            outcome.refusal = *problem + "; nothing was changed";
+            outcome.quarantineUnavailable = true;
+            outcome.remaining = outcome.found;
+            return outcome;
+        }
+        store.emplace(std::get<Quarantine::Store>(std::move(opened)));
+        keeper.emplace(*store, cleanFacts(target_, outcome.found));
+    }
     if (control) control->removalStarted();
-    outcome.removalFailures = scanner.remove();
+    outcome.removalFailures = scanner.remove(keeper ? &*keeper : nullptr);
+    if (keeper) outcome.quarantineEntry = keeper->entryId();
     outcome.steps = effectiveSteps(scanner.lastRemovalSteps(), outcome.launchctlProgram);
     outcome.failureReasons = scanner.failureReasons();
     ScanResult rescanned = scanner.scan(control);

@@ -3,6 +3,10 @@
 
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "Quarantine/Store.h"
 #include "Session/Outcome.h"
 #include "Session/RunControl.h"
 #include "Session/Target.h"
@@ -26,6 +30,10 @@ class TargetSession {
     struct CleanOptions {
         // Scan and plan only; change nothing.
         bool dryRun = false;
+        // The quarantine store that keeps the originals of what the clean deletes or rewrites;
+        // nothing keeps none. A store that cannot be opened stops the clean before any change.
+        std::optional<std::string> quarantineFolder =
+            std::string(Quarantine::Store::kDefaultFolder);
     };
     CleanOutcome clean(CleanOptions options, RunControl* control = nullptr) const;
 

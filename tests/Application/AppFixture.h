@@ -50,6 +50,7 @@ class AppFixture : public EngineFixture {
             if (!settings.target) {
                 settings.target = Session::Target(root, {home}).withLaunchctl(recorder.program());
             }
+            settings.quarantineFolder = tree / "quarantine";
             settings.desktop = desktop;
             settings.terminate = [this] { ++terminations; };
             if (!settings.isPrivileged) settings.isPrivileged = [] { return true; };

@@ -144,6 +144,10 @@ TEST_F(ScanFlowTest, RemoveCleansTheVolumeAndSaysSo) {
     auto calls = recorder.calls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), (std::vector<std::string>{"unsetenv", "DYLD_INSERT_LIBRARIES"}));
+    // The originals went to the store the app was given, never the machine's.
+    ASSERT_TRUE(app().lastClean()->quarantineEntry);
+    EXPECT_TRUE(std::filesystem::is_directory(
+        tree / ("quarantine/" + *app().lastClean()->quarantineEntry)));
     // What the feedback needs stays: the infection flag and the paths of that scan.
     EXPECT_TRUE(app().existAnti());
     EXPECT_EQ(app().scanResultDictionary()->size(), 2u);

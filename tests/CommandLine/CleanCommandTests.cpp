@@ -98,7 +98,18 @@ TEST_F(CleanCommandTest, JsonRemovesEverythingAndReportsNothingRemains) {
     EXPECT_EQ(document["remaining"], nlohmann::json::object());
     EXPECT_EQ(document["dry_run"], false);
     // The volume has no service manager, so no launchctl step is reported as taken.
-    EXPECT_EQ(document["actions"], expectedSteps("done"));
+    // Each deletion and repair names where its original went (the quarantine tests check that it
+    // is there); the caches are not kept.
+    nlohmann::json actions = document["actions"];
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        const bool kept = actions[i]["action"] != "sweep";
+        ASSERT_EQ(actions[i].contains("quarantine"), kept) << actions[i];
+        if (kept) {
+            EXPECT_EQ(actions[i]["quarantine"]["item"], i + 1) << actions[i];
+        }
+        actions[i].erase("quarantine");
+    }
+    EXPECT_EQ(actions, expectedSteps("done"));
     EXPECT_EQ(occurrences(run.err, offlineNotice), 1u) << run.err;
     expectRemoved();
 }
@@ -130,9 +141,16 @@ TEST_F(CleanCommandTest, HumanFormTellsWhatWasDoneToWhichPathAndWhatToDoNext) {
         "  swept    " +
         volume.host("/var/folders") +
         "  (Launch Services caches)\n\n"
-        "Removal failures: none\nRemaining: nothing\nVerdict: clean\n"
+        "Removal failures: none\nRemaining: nothing\nVerdict: clean\n";
+    const std::string next =
         "Next: restart the Mac, so that nothing the trojans started stays in memory.\n";
-    EXPECT_TRUE(run.out.ends_with(done)) << run.out;
+    const std::size_t moved = run.out.find("Moved to quarantine: ");
+    ASSERT_NE(moved, std::string::npos) << run.out;
+    const std::string entry = run.out.substr(moved + 21, 23);
+    EXPECT_TRUE(run.out.ends_with(done + "Moved to quarantine: " + entry +
+                                  " \u2014 `dezizavure quarantine restore " + entry +
+                                  "` undoes this clean\n" + next))
+        << run.out;
     expectRemoved();
 }
 

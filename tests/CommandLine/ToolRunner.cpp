@@ -91,7 +91,25 @@ ToolRun runProgram(const std::string& program, const std::vector<std::string>& a
     return run;
 }
 
-ToolRun runTool(const std::vector<std::string>& arguments, const RunOptions& options) {
+namespace {
+
+// A clean keeps its originals in /var/lib unless told otherwise: a test's clean keeps them in a
+// store of the test run's own instead, unless the test names one or asks for none.
+std::vector<std::string> withTestStore(const std::vector<std::string>& given) {
+    static const TestSupport::TempTree store;
+    if (given.empty() || given.front() != "clean") return given;
+    for (const auto& argument : given) {
+        if (argument.starts_with("--quarantine-dir") || argument == "--no-quarantine") return given;
+    }
+    std::vector<std::string> arguments = given;
+    arguments.insert(arguments.begin() + 1, {"--quarantine-dir", store.path().string()});
+    return arguments;
+}
+
+}  // namespace
+
+ToolRun runTool(const std::vector<std::string>& given, const RunOptions& options) {
+    const std::vector<std::string> arguments = withTestStore(given);
     if (!options.user) return runProgram(DEZI_TOOL_PATH, arguments, options);
     // Another user may not reach the build tree at all (a checkout under /root, or below any
     // folder only its owner may enter), so it runs a copy kept in a folder everyone may enter.

@@ -48,6 +48,11 @@ class TargetSessionTest : public ::testing::Test {
                           [&](const RemovalStep& step) { return step.path == path; }));
     }
 
+    // Every clean keeps its originals in a store of the test's own, never the machine's.
+    TargetSession::CleanOptions cleaning() const {
+        return {.quarantineFolder = volume.tree() / "quarantine"};
+    }
+
     TestSupport::FixtureVolume volume;
     TestSupport::LaunchctlRecorder recorder;
 };
@@ -57,11 +62,12 @@ TEST_F(TargetSessionTest, CleanPlansAllHomesAsOneAndScansAgain) {
     const TargetSession session(bothHomes());
     ASSERT_EQ(session.scan().verdict(), Verdict::kInfected);
 
-    CleanOutcome outcome = session.clean({});
+    CleanOutcome outcome = session.clean(cleaning());
     EXPECT_FALSE(outcome.refused());
     EXPECT_TRUE(outcome.removalFailures.empty());
     EXPECT_TRUE(outcome.remaining.isEmpty());
     EXPECT_EQ(outcome.verdict(), Verdict::kClean);
+    EXPECT_TRUE(outcome.quarantineEntry);
     // The library both homes inject is deleted once, and every step says it succeeded.
     EXPECT_EQ(stepsOn(outcome, volume.host("/Users/Shared/.libshared.dylib")), 1u);
     EXPECT_FALSE(volume.exists("/Users/Shared/.libshared.dylib"));
@@ -73,9 +79,23 @@ TEST_F(TargetSessionTest, CleanPlansAllHomesAsOneAndScansAgain) {
     EXPECT_EQ(session.scan().verdict(), Verdict::kClean);
 }
 
+TEST_F(TargetSessionTest, AStoreThatCannotBeOpenedStopsTheCleanBeforeAnyChange) {
+    infectTwoHomesSharingALibrary();
+    const std::string notAFolder = volume.tree().write("store-file", "a file");
+    CleanOutcome outcome =
+        TargetSession(bothHomes()).clean({.quarantineFolder = notAFolder + "/quarantine"});
+    EXPECT_TRUE(outcome.refusal);
+    EXPECT_TRUE(outcome.quarantineUnavailable);
+    EXPECT_TRUE(outcome.steps.empty());
+    EXPECT_EQ(outcome.verdict(), Verdict::kInfected);
+    EXPECT_TRUE(volume.exists("/Users/Shared/.libshared.dylib"));
+    EXPECT_TRUE(recorder.calls().empty());
+}
+
 TEST_F(TargetSessionTest, DryRunPlansAndChangesNothing) {
     infectTwoHomesSharingALibrary();
-    CleanOutcome outcome = TargetSession(bothHomes()).clean({.dryRun = true});
+    CleanOutcome outcome =
+        TargetSession(bothHomes()).clean({.dryRun = true, .quarantineFolder = std::nullopt});
     ASSERT_TRUE(outcome.plan);
     EXPECT_FALSE(outcome.plan->empty());
     EXPECT_TRUE(outcome.steps.empty());
@@ -87,7 +107,8 @@ TEST_F(TargetSessionTest, DryRunPlansAndChangesNothing) {
 TEST_F(TargetSessionTest, AMountedVolumeTakesNoLaunchctlStep) {
     infectTwoHomesSharingALibrary();
     CleanOutcome outcome =
-        TargetSession(Target(volume.root(), {volume.home("alice"), volume.home("bob")})).clean({});
+        TargetSession(Target(volume.root(), {volume.home("alice"), volume.home("bob")}))
+            .clean(cleaning());
     EXPECT_EQ(outcome.launchctlProgram, std::nullopt);
     EXPECT_TRUE(std::none_of(outcome.steps.begin(), outcome.steps.end(), [](const auto& step) {
         return step.action == RemovalStep::Action::kUnload ||
@@ -134,7 +155,7 @@ TEST_F(TargetSessionTest, AStopAskedForAfterTheRemovalBeganIsNotHonoured) {
         if (count > firstScan.placesExamined()) running->cancel();
     });
     running = &control;
-    CleanOutcome outcome = session.clean({}, &control);
+    CleanOutcome outcome = session.clean(cleaning(), &control);
     EXPECT_TRUE(control.cancelRequested());
     EXPECT_FALSE(outcome.cancelled);
     EXPECT_FALSE(outcome.steps.empty());

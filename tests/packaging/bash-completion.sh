@@ -42,13 +42,17 @@ expect() {
     fi
 }
 
-expect "check-update clean facts scan" ""
+expect "check-update clean facts quarantine scan" ""
 expect "check-update clean" c
 expect "--help --version" --
 expect "--root" scan --ro
 expect "--dry-run" clean --all-users --d
 expect "--facts-root" facts --f
 expect "--service" check-update --s
+expect "list purge restore" quarantine ""
+expect "--all" quarantine purge --a
+expect "--no-quarantine" clean --no
+expect "vault volume" quarantine restore --quarantine-dir v
 expect "--quiet" scan --root /mnt --q
 expect "vault volume" scan --root v
 expect "vault volume" clean --home v
