@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,7 +72,21 @@ class AppFixture : public EngineFixture {
     void scanNow() {
         button("scanButton")->click();
         ASSERT_FALSE(button("scanButton")->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(button("scanButton")->isEnabled(), 10000);
+        ASSERT_TRUE(waitUntil([this] { return button("scanButton")->isEnabled(); }));
+    }
+
+    // Turns the event loop until the condition holds; false when it never did. (Qt's QTRY_
+    // macros report to Qt Test, which a GoogleTest run never hears.)
+    static bool waitUntil(const std::function<bool()>& condition, int milliseconds = 10000) {
+        return QTest::qWaitFor(condition, milliseconds);
+    }
+
+    // The application-modal message box up now with that object name, if any.
+    static QWidget* shownBox(const char* name) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == name && top->isVisible()) return top;
+        }
+        return nullptr;
     }
 
     template <class Widget = QWidget>
