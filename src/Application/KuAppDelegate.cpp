@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -97,6 +98,9 @@ void KuAppDelegate::loadLayout() {
     // inside keep the places the form gives them.
     mainForm_->contentView->setFixedSize(mainForm_->contentView->size());
     mainWindow->setContentView(mainForm_->contentView);
+    // The window is exactly its title strip over its content: a larger one would only stretch
+    // the strip and leave unpainted areas.
+    mainWindow->layout()->setSizeConstraint(QLayout::SetFixedSize);
     mainWindowOwner_ = std::move(mainWindow);
     // The detail sheet belongs to the main window, so it opens over it.
     detailWindow_ = new KuDetailWindow(mainWindowOwner_.get());

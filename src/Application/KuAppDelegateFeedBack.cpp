@@ -122,6 +122,7 @@ void KuAppDelegate::versionCheck() {
     versionCheckButton->setEnabled(false);
     versionCheckIndicator->show();
     versionStatusText->setText(tr("Checking for updates…"));
+    versionStatusText->setAccessibleName(versionStatusText->text());
     versionStatusText->show();
     feedBackManager().versionCheckWithCompletionHandler(
         [this](const std::optional<KuFeedBackReply>& reply,
@@ -169,6 +170,7 @@ void KuAppDelegate::showVersionStatus(KuVersionStatus status, const QString& pub
     }
     versionStatusText->setText(text);
     versionStatusText->setToolTip(text);
+    versionStatusText->setAccessibleName(text);
     versionStatusText->show();
 }
 

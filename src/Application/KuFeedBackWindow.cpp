@@ -29,6 +29,7 @@ QString KuFeedBackWindow::message() const { return ui_->detailText->toPlainText(
 
 void KuFeedBackWindow::setMailError(const QString& error) {
     ui_->emailErrorTextField->setText(error);
+    ui_->emailErrorTextField->setAccessibleName(error);
     ui_->mailText->setAccessibleDescription(
         error.isEmpty() ? tr("Optional: where the maker may answer you") : error);
     if (!error.isEmpty()) ui_->mailText->setFocus();
@@ -43,8 +44,10 @@ void KuFeedBackWindow::setSending(bool sending) {
 }
 
 void KuFeedBackWindow::showSendFailure(const QString& reason, bool quitting) {
-    ui_->sendStatusText->setText(
-        tr("Could not send the feedback: %1. What you wrote is still here.").arg(reason));
+    const QString text =
+        tr("Could not send the feedback: %1. What you wrote is still here.").arg(reason);
+    ui_->sendStatusText->setText(text);
+    ui_->sendStatusText->setAccessibleName(text);
     ui_->sendStatusText->show();
     ui_->feedBackSubmitButton->setText(tr("&Try again"));
     ui_->feedBackSubmitButton->setAccessibleName(tr("Try again"));

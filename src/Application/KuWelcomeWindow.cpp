@@ -17,7 +17,10 @@ KuWelcomeWindow::KuWelcomeWindow(QWidget* parent)
 KuWelcomeWindow::~KuWelcomeWindow() = default;
 
 void KuWelcomeWindow::showRefusal(const QString& reason) {
-    ui_->refusalText->setText(tr("Administrator rights were not granted: %1").arg(reason));
+    const QString text = tr("Administrator rights were not granted: %1").arg(reason);
+    ui_->refusalText->setText(text);
+    // A screen reader announces a label by its name: the name is what it says.
+    ui_->refusalText->setAccessibleName(text);
     ui_->refusalText->show();
     ui_->continueButton->setText(tr("&Try again"));
     ui_->continueButton->setAccessibleName(tr("Try again"));

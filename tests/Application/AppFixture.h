@@ -120,8 +120,10 @@ class AppFixture : public EngineFixture {
     static void saveScreenshot(QWidget* window, const std::string& name) {
         std::filesystem::create_directories(DEZI_SCREENSHOT_DIR);
         QCoreApplication::processEvents();
+        // A run at twice the scale keeps its pictures beside those of scale 1.
+        const std::string scale = window->devicePixelRatioF() > 1 ? "@2x" : "";
         window->grab().save(
-            QString::fromStdString(std::string(DEZI_SCREENSHOT_DIR) + "/" + name + ".png"));
+            QString::fromStdString(std::string(DEZI_SCREENSHOT_DIR) + "/" + name + scale + ".png"));
     }
 
     std::shared_ptr<RecordingDesktop> desktop;

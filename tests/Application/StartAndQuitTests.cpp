@@ -161,6 +161,24 @@ TEST_F(StartAndQuitTest, EveryWindowServesTheKeyboardAndAScreenReader) {
     EXPECT_TRUE(in<QPlainTextEdit>(app().feedBackWindow(), "detailText")->tabChangesFocus());
 }
 
+// At any scale (the test also runs with QT_SCALE_FACTOR=2) the main window keeps its size and
+// every pixel of it is painted.
+TEST_F(StartAndQuitTest, TheMainWindowHoldsItsShape) {
+    QWidget* window = app().window();
+    const QSize shape = window->size();
+    window->resize(900, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), shape);
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    QImage picture = window->grab().toImage();
+    int unpainted = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) unpainted += qAlpha(picture.pixel(x, y)) < 255;
+    }
+    EXPECT_EQ(unpainted, 0);
+    saveScreenshot(window, "main-start");
+}
+
 TEST_F(StartAndQuitTest, QuittingWithoutAnInfectionEndsAtOnce) {
     app();
     app().terminateApp();
