@@ -30,6 +30,7 @@
 #include "Application/KuBrenloCustomWindow.h"
 #include "Application/KuDetailWindow.h"
 #include "Application/KuFeedBackWindow.h"
+#include "Application/KuFocusRingStyle.h"
 #include "Application/KuHomeBackgroundView.h"
 #include "Application/KuImageTextCell.h"
 #include "Application/KuImageTextCellDelegate.h"
@@ -66,7 +67,8 @@ KuAppDelegate::KuAppDelegate() : KuAppDelegate(Settings{}) {}
 // The pictures live in this static library; the linker keeps them only when asked by name.
 static void loadPictures() { Q_INIT_RESOURCE(resources); }
 
-KuAppDelegate::KuAppDelegate(Settings settings) : settings_(std::move(settings)) {
+KuAppDelegate::KuAppDelegate(Settings settings)
+    : settings_(std::move(settings)), focusRingStyle_(std::make_unique<KuFocusRingStyle>()) {
     loadPictures();
     if (!settings_.makeCoordinator) {
         settings_.makeCoordinator = [] { return std::make_unique<KuDeziZavure>(); };
@@ -206,6 +208,11 @@ void KuAppDelegate::awakeFromNib() {
     for (QWidget* form :
          std::initializer_list<QWidget*>{window_, welcomeWindow_, feedBackWindow_, detailWindow_}) {
         kuAwakeFromNib(form);
+    }
+    // Panels that wait outside the window have buttons too.
+    for (QWidget* form : std::initializer_list<QWidget*>{window_, welcomeWindow_, feedBackWindow_,
+                                                         detailWindow_, detachedPanels_.get()}) {
+        focusRingStyle_->applyToButtonsOf(form);
     }
     versionStatus_ = 0;
     deziZavure = settings_.makeCoordinator();

@@ -38,6 +38,7 @@ class QWidget;
 class KuDesktop;
 class KuHomeBackgroundView;
 class KuOutlineModel;
+class KuFocusRingStyle;
 class KuTableColumn;
 
 namespace Ui {
@@ -152,6 +153,8 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     static QString elevationFailureText(const KuElevationFailure& failure);
 
     Settings settings_;
+    // Declared before the windows, so it outlives the buttons that use it.
+    std::unique_ptr<KuFocusRingStyle> focusRingStyle_;
     std::unique_ptr<Ui::KuMainWindow> mainForm_;
     // The loaded windows; the fields below point into them.
     std::unique_ptr<QWidget> mainWindowOwner_;

@@ -177,6 +177,24 @@ TEST_F(StartAndQuitTest, TheMainWindowHoldsItsShape) {
     }
     EXPECT_EQ(unpainted, 0);
     saveScreenshot(window, "main-start");
+
+    // The keyboard's place is seen on the header's buttons too.
+    QApplication::setActiveWindow(window);
+    auto* header = button("versionCheckButton");
+    button("scanButton")->setFocus(Qt::TabFocusReason);
+    const QImage unfocused = header->grab().toImage();
+    header->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(header->hasFocus());
+    QImage focused = header->grab().toImage();
+    int changed = 0;
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
+            changed += focused.pixel(x, y) != unfocused.pixel(x, y);
+        }
+    }
+    // A ring all around: at least the button's outline in pixels.
+    EXPECT_GT(changed, focused.width() + focused.height());
+    saveScreenshot(window, "main-focus-on-header");
 }
 
 TEST_F(StartAndQuitTest, QuittingWithoutAnInfectionEndsAtOnce) {
