@@ -227,6 +227,8 @@ void KuAppDelegate::awakeFromNib() {
     headView->setBgImage(KuImages::imageNamed("headImage.png", ratio).toImage());
     // The layout's own status picture, until the first scan replaces it.
     scanImageView->setPixmap(KuImages::imageNamed("scanStart.png", ratio));
+    // Scanning is what the main window is for.
+    scanButton->setFocus();
     // Whichever window comes up takes the keyboard, so a person can start typing at once.
     QWidget* first = settings_.isPrivileged() ? window_ : static_cast<QWidget*>(welcomeWindow_);
     first->show();

@@ -124,7 +124,7 @@ TEST_F(StartAndQuitTest, EveryWindowServesTheKeyboardAndAScreenReader) {
         const char* defaultButton;
         const char* firstFocus;
     };
-    for (const auto& w : {Window{app().window(), nullptr, nullptr},
+    for (const auto& w : {Window{app().window(), nullptr, "scanButton"},
                           Window{app().welcomeWindow(), "continueButton", "continueButton"},
                           Window{app().feedBackWindow(), "feedBackSubmitButton", "mailText"},
                           Window{app().detailWindow(), "closeDetailButton", nullptr}}) {
