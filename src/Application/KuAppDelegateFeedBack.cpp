@@ -15,6 +15,7 @@
 #include "Application/KuDesktop.h"
 #include "Application/KuFeedBackWindow.h"
 #include "Application/KuImages.h"
+#include "Application/KuSpokenText.h"
 #include "FeedBack/KuVersionCheck.h"
 #include "Platform/DiagnosticLog.h"
 
@@ -121,9 +122,7 @@ void KuAppDelegate::versionCheck() {
     }
     versionCheckButton->setEnabled(false);
     versionCheckIndicator->show();
-    versionStatusText->setText(tr("Checking for updates…"));
-    versionStatusText->setAccessibleName(versionStatusText->text());
-    versionStatusText->show();
+    kuSay(versionStatusText, tr("Checking for updates…"));
     feedBackManager().versionCheckWithCompletionHandler(
         [this](const std::optional<KuFeedBackReply>& reply,
                const std::optional<KuWebServiceError>& error,
@@ -168,10 +167,8 @@ void KuAppDelegate::showVersionStatus(KuVersionStatus status, const QString& pub
             text = tr("Could not check for updates: %1").arg(reason);
             break;
     }
-    versionStatusText->setText(text);
+    kuSay(versionStatusText, text);
     versionStatusText->setToolTip(text);
-    versionStatusText->setAccessibleName(text);
-    versionStatusText->show();
 }
 
 void KuAppDelegate::vistMainPageAction() { openOrShow(QUrl(localized(kHomePage))); }

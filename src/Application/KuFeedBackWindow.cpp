@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 
 #include <ui_KuFeedBackWindow.h>
+#include "Application/KuSpokenText.h"
 
 KuFeedBackWindow::KuFeedBackWindow(QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::KuFeedBackWindow>()) {
@@ -28,6 +29,7 @@ QString KuFeedBackWindow::mail() const { return ui_->mailText->text(); }
 QString KuFeedBackWindow::message() const { return ui_->detailText->toPlainText(); }
 
 void KuFeedBackWindow::setMailError(const QString& error) {
+    // Kept in its place while empty, so the fields below do not move.
     ui_->emailErrorTextField->setText(error);
     ui_->emailErrorTextField->setAccessibleName(error);
     ui_->mailText->setAccessibleDescription(
@@ -44,11 +46,8 @@ void KuFeedBackWindow::setSending(bool sending) {
 }
 
 void KuFeedBackWindow::showSendFailure(const QString& reason, bool quitting) {
-    const QString text =
-        tr("Could not send the feedback: %1. What you wrote is still here.").arg(reason);
-    ui_->sendStatusText->setText(text);
-    ui_->sendStatusText->setAccessibleName(text);
-    ui_->sendStatusText->show();
+    kuSay(ui_->sendStatusText,
+          tr("Could not send the feedback: %1. What you wrote is still here.").arg(reason));
     ui_->feedBackSubmitButton->setText(tr("&Try again"));
     ui_->feedBackSubmitButton->setAccessibleName(tr("Try again"));
     if (quitting) {
@@ -58,9 +57,7 @@ void KuFeedBackWindow::showSendFailure(const QString& reason, bool quitting) {
     ui_->feedBackSubmitButton->setFocus();
 }
 
-QString KuFeedBackWindow::sendStatus() const {
-    return ui_->sendStatusText->isHidden() ? QString() : ui_->sendStatusText->text();
-}
+QString KuFeedBackWindow::sendStatus() const { return kuSaid(ui_->sendStatusText); }
 
 void KuFeedBackWindow::reject() { emit notNowRequested(); }
 

@@ -4,6 +4,7 @@
 #include "Application/KuWelcomeWindow.h"
 
 #include <ui_KuWelcomeWindow.h>
+#include "Application/KuSpokenText.h"
 
 KuWelcomeWindow::KuWelcomeWindow(QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::KuWelcomeWindow>()) {
@@ -17,18 +18,12 @@ KuWelcomeWindow::KuWelcomeWindow(QWidget* parent)
 KuWelcomeWindow::~KuWelcomeWindow() = default;
 
 void KuWelcomeWindow::showRefusal(const QString& reason) {
-    const QString text = tr("Administrator rights were not granted: %1").arg(reason);
-    ui_->refusalText->setText(text);
-    // A screen reader announces a label by its name: the name is what it says.
-    ui_->refusalText->setAccessibleName(text);
-    ui_->refusalText->show();
+    kuSay(ui_->refusalText, tr("Administrator rights were not granted: %1").arg(reason));
     ui_->continueButton->setText(tr("&Try again"));
     ui_->continueButton->setAccessibleName(tr("Try again"));
     ui_->continueButton->setFocus();
 }
 
-QString KuWelcomeWindow::refusal() const {
-    return ui_->refusalText->isHidden() ? QString() : ui_->refusalText->text();
-}
+QString KuWelcomeWindow::refusal() const { return kuSaid(ui_->refusalText); }
 
 void KuWelcomeWindow::reject() { emit quitRequested(); }
