@@ -26,10 +26,8 @@
 
 class QDialog;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QMovie;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTextEdit;

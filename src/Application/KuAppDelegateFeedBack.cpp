@@ -4,9 +4,7 @@
 // The feedback window, the update check and the web links.
 #include <QCoreApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
