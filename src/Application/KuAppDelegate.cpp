@@ -9,11 +9,10 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
-#include <QLineEdit>
+#include <QLayout>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMovie>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -21,18 +20,22 @@
 #include <QTextEdit>
 #include <QTreeView>
 
-#include <ui_KuDetailWindow.h>
-#include <ui_KuFeedBackWindow.h>
+#include <algorithm>
+#include <cstring>
+
 #include <ui_KuMainWindow.h>
-#include <ui_KuWelcomeWindow.h>
 #include "Application/KuAwakeFromNib.h"
 #include "Application/KuBrenloCustomWindow.h"
+#include "Application/KuDetailWindow.h"
+#include "Application/KuFeedBackWindow.h"
+#include "Application/KuFocusRingStyle.h"
 #include "Application/KuHomeBackgroundView.h"
 #include "Application/KuImageTextCell.h"
 #include "Application/KuImageTextCellDelegate.h"
 #include "Application/KuImages.h"
 #include "Application/KuOutlineModel.h"
 #include "Application/KuUserDesktop.h"
+#include "Application/KuWelcomeWindow.h"
 #include "Helps/KuHelps.h"
 
 namespace {
@@ -43,13 +46,16 @@ namespace {
     QT_TRANSLATE_NOOP("KuAppDelegate", "Found %d files were infected"),
     QT_TRANSLATE_NOOP("KuAppDelegate", "No torjan"),
     QT_TRANSLATE_NOOP("KuAppDelegate", "clean End"),
-    QT_TRANSLATE_NOOP("KuAppDelegate", "Infection of %d files"),
+    QT_TRANSLATE_N_NOOP("KuAppDelegate", "Infection of %d files"),
     QT_TRANSLATE_NOOP("KuAppDelegate", "Is not a valid email address"),
     QT_TRANSLATE_NOOP("KuAppDelegate", "http://www.tolvane.com/"),
     QT_TRANSLATE_NOOP("KuAppDelegate", "Scan incomplete"),
     QT_TRANSLATE_NOOP("KuAppDelegate", "%d places could not be examined"),
     QT_TRANSLATE_NOOP("KuAppDelegate", "%d files could not be removed"),
     QT_TRANSLATE_NOOP("KuAppDelegate", "These files are still there:"),
+    // The window chrome's buttons live in the widgets library, which the tools do not read.
+    QT_TRANSLATE_NOOP("KuTitleStrip", "Minimise"),
+    QT_TRANSLATE_NOOP("KuTitleStrip", "Close"),
 };
 
 }  // namespace
@@ -59,12 +65,18 @@ KuAppDelegate::KuAppDelegate() : KuAppDelegate(Settings{}) {}
 // The pictures live in this static library; the linker keeps them only when asked by name.
 static void loadPictures() { Q_INIT_RESOURCE(resources); }
 
-KuAppDelegate::KuAppDelegate(Settings settings) : settings_(std::move(settings)) {
+KuAppDelegate::KuAppDelegate(Settings settings)
+    : settings_(std::move(settings)), focusRingStyle_(std::make_unique<KuFocusRingStyle>()) {
     loadPictures();
     if (!settings_.target) settings_.target = Session::Target::runningSystem();
     if (!settings_.desktop) settings_.desktop = std::make_shared<KuUserDesktop>();
     if (!settings_.terminate) settings_.terminate = [] { QCoreApplication::quit(); };
     if (!settings_.isPrivileged) settings_.isPrivileged = &KuHelps::checkRunWithRoot;
+    if (!settings_.elevate) {
+        settings_.elevate = [tools = settings_.authorization] {
+            return relaunchWithAdminPrivilege("-root", tools);
+        };
+    }
     loadLayout();
 }
 
@@ -72,24 +84,21 @@ KuAppDelegate::~KuAppDelegate() { stopWork(); }
 
 void KuAppDelegate::loadLayout() {
     mainForm_ = std::make_unique<Ui::KuMainWindow>();
-    welcomeForm_ = std::make_unique<Ui::KuWelcomeWindow>();
-    feedBackForm_ = std::make_unique<Ui::KuFeedBackWindow>();
-    detailForm_ = std::make_unique<Ui::KuDetailWindow>();
     auto mainWindow = std::make_unique<KuBrenloCustomWindow>();
-    welcomeWindowOwner_ = std::make_unique<QWidget>();
-    feedBackWindowOwner_ = std::make_unique<QWidget>();
+    welcomeWindowOwner_ = std::make_unique<KuWelcomeWindow>();
+    feedBackWindowOwner_ = std::make_unique<KuFeedBackWindow>();
     detachedPanels_ = std::make_unique<QWidget>();
     mainForm_->setupUi(mainWindow.get());
     // The form's content view becomes the custom window's, below its title strip; the panels
     // inside keep the places the form gives them.
     mainForm_->contentView->setFixedSize(mainForm_->contentView->size());
     mainWindow->setContentView(mainForm_->contentView);
+    // The window is exactly its title strip over its content: a larger one would only stretch
+    // the strip and leave unpainted areas.
+    mainWindow->layout()->setSizeConstraint(QLayout::SetFixedSize);
     mainWindowOwner_ = std::move(mainWindow);
-    welcomeForm_->setupUi(welcomeWindowOwner_.get());
-    feedBackForm_->setupUi(feedBackWindowOwner_.get());
     // The detail sheet belongs to the main window, so it opens over it.
-    detailWindow_ = new QDialog(mainWindowOwner_.get());
-    detailForm_->setupUi(detailWindow_);
+    detailWindow_ = new KuDetailWindow(mainWindowOwner_.get());
 
     window_ = mainWindowOwner_.get();
     welcomeWindow_ = welcomeWindowOwner_.get();
@@ -97,7 +106,7 @@ void KuAppDelegate::loadLayout() {
     scanImageView = mainForm_->scanImageView;
     scanButton = mainForm_->scanButton;
     showDetailButton = mainForm_->showDetailButton;
-    detailOutlineView = detailForm_->detailOutlineView;
+    detailOutlineView = detailWindow_->outlineView();
     trojanOutlineView = mainForm_->trojanOutlineView;
     textView = mainForm_->textView;
     bottomStartView = mainForm_->bottomStartView;
@@ -106,13 +115,9 @@ void KuAppDelegate::loadLayout() {
     scanEndBottimView2 = mainForm_->scanEndBottimView2;
     alertTrojanView = mainForm_->alertTrojanView;
     headView = mainForm_->headView;
-    mailText = feedBackForm_->mailText;
-    detailText = feedBackForm_->detailText;
-    emailErrorTextField = feedBackForm_->emailErrorTextField;
     versionCheckButton = mainForm_->versionCheckButton;
-    feedBackSubmitButton = feedBackForm_->feedBackSubmitButton;
     versionCheckIndicator = mainForm_->versionCheckIndicator;
-    feedBackIndicator = feedBackForm_->feedBackIndicator;
+    versionStatusText = mainForm_->versionStatusText;
     resultText = mainForm_->resultText;
     problemView = mainForm_->problemView;
     problemTitle = mainForm_->problemTitle;
@@ -124,7 +129,7 @@ void KuAppDelegate::loadLayout() {
         detach(panel);
     }
     versionCheckIndicator->hide();
-    feedBackIndicator->hide();
+    versionStatusText->hide();
     createOutlineModels();
     bindActions();
 }
@@ -137,15 +142,17 @@ void KuAppDelegate::createOutlineModels() {
     trojanOutlineView->setColumnWidth(0, 300);
 
     detailModel_ = new KuOutlineModel(detailOutlineView, *this, detailOutlineView);
-    fileNameColumn = detailModel_->addColumn(tr("File"), /*drawsWithImageTextCell=*/true);
+    fileNameColumn = detailModel_->addColumn(tr("Name"), /*drawsWithImageTextCell=*/true);
+    fileFolderColumn = detailModel_->addColumn(tr("Folder"));
     fileSizeColumn = detailModel_->addColumn(tr("Size"));
-    detailOutlineView->setModel(detailModel_);
-    detailOutlineView->setColumnWidth(0, 340);
-    detailOutlineView->setIconSize(QSize(KuTrojanItem::kIconSize, KuTrojanItem::kIconSize));
+    detailWindow_->setModel(detailModel_, KuTrojanItem::kIconSize);
 
     // File names are drawn by image-and-text cells; the display hook's image and inset reach
-    // each row's cell through the model.
+    // each row's cell through the model. A row is as tall as its icon or its text, whichever is
+    // taller, with room above and below.
     auto* cells = new KuImageTextCellDelegate(detailOutlineView);
+    cells->setRowHeight(
+        std::max(KuTrojanItem::kIconSize, detailOutlineView->fontMetrics().height()) + 6);
     detailOutlineView->setItemDelegateForColumn(0, cells);
     cells->setWillDisplayCell([](KuImageTextCell& cell, const QModelIndex& index) {
         cell.setIsOffsetX(index.data(KuOutlineModel::kIsOffsetXRole).toBool());
@@ -155,8 +162,10 @@ void KuAppDelegate::createOutlineModels() {
 }
 
 void KuAppDelegate::bindActions() {
-    connect(welcomeForm_->continueButton, &QPushButton::clicked, this,
+    connect(welcomeWindow_, &KuWelcomeWindow::continueRequested, this,
             &KuAppDelegate::showMainWindow);
+    connect(welcomeWindow_, &KuWelcomeWindow::quitRequested, this,
+            [this] { settings_.terminate(); });
     connect(scanButton, &QPushButton::clicked, this, &KuAppDelegate::startScan);
     connect(mainForm_->removeButton, &QPushButton::clicked, this, &KuAppDelegate::removeFiles);
     connectWork();
@@ -165,13 +174,16 @@ void KuAppDelegate::bindActions() {
             [this](const QModelIndex& index) { outlineViewButtonAction(index.row()); });
     connect(trojanOutlineView, &QTreeView::activated, this,
             [this](const QModelIndex& index) { outlineViewButtonAction(index.row()); });
-    connect(detailForm_->closeDetailButton, &QPushButton::clicked, this,
+    connect(detailWindow_, &KuDetailWindow::closeRequested, this,
             &KuAppDelegate::closeDetailWindow);
-    connect(detailForm_->showInFileManagerButton, &QPushButton::clicked, this,
+    connect(detailWindow_, &KuDetailWindow::showInFileManagerRequested, this,
             &KuAppDelegate::showFileInFinder);
-    connect(feedBackSubmitButton, &QPushButton::clicked, this, &KuAppDelegate::submitFeedBack);
-    connect(feedBackForm_->closeFeedBackButton, &QPushButton::clicked, this,
+    connect(feedBackWindow_, &KuFeedBackWindow::submitRequested, this,
+            &KuAppDelegate::submitFeedBack);
+    connect(feedBackWindow_, &KuFeedBackWindow::notNowRequested, this,
             &KuAppDelegate::closeFeedBackWindow);
+    connect(feedBackWindow_, &KuFeedBackWindow::closing, this,
+            [this] { windowWillClose(feedBackWindow_); });
     connect(versionCheckButton, &QPushButton::clicked, this, &KuAppDelegate::versionCheck);
     connect(mainForm_->homePageButton, &QPushButton::clicked, this,
             &KuAppDelegate::vistMainPageAction);
@@ -181,16 +193,20 @@ void KuAppDelegate::bindActions() {
     auto* quit = new QShortcut(QKeySequence::Quit, window_);
     quit->setContext(Qt::ApplicationShortcut);
     connect(quit, &QShortcut::activated, this, &KuAppDelegate::terminateApp);
-    // The main window's close control quits through terminateApp, and closing the feedback
-    // window tells the controller (its delegate) so.
+    // The main window's close control quits through terminateApp.
     window_->installEventFilter(this);
 }
 
 void KuAppDelegate::awakeFromNib() {
     // The widgets of every form take their defaults first, as a loaded layout's do.
     for (QWidget* form :
-         {window_, welcomeWindow_, feedBackWindow_, static_cast<QWidget*>(detailWindow_)}) {
+         std::initializer_list<QWidget*>{window_, welcomeWindow_, feedBackWindow_, detailWindow_}) {
         kuAwakeFromNib(form);
+    }
+    // Panels that wait outside the window have buttons too.
+    for (QWidget* form : std::initializer_list<QWidget*>{window_, welcomeWindow_, feedBackWindow_,
+                                                         detailWindow_, detachedPanels_.get()}) {
+        focusRingStyle_->applyToButtonsOf(form);
     }
     versionStatus_ = 0;
     session_.emplace(*settings_.target);
@@ -205,20 +221,28 @@ void KuAppDelegate::awakeFromNib() {
     headView->setBgImage(KuImages::imageNamed("headImage.png", ratio).toImage());
     // The layout's own status picture, until the first scan replaces it.
     scanImageView->setPixmap(KuImages::imageNamed("scanStart.png", ratio));
-    if (settings_.isPrivileged()) {
-        window_->show();
-        window_->raise();
-        window_->activateWindow();
-    } else {
-        welcomeWindow_->setAttribute(Qt::WA_ShowWithoutActivating);
-        welcomeWindow_->show();
-    }
-    feedBackWindow_->installEventFilter(this);
+    // Scanning is what the main window is for.
+    scanButton->setFocus();
+    // Whichever window comes up takes the keyboard, so a person can start typing at once.
+    QWidget* first = settings_.isPrivileged() ? window_ : static_cast<QWidget*>(welcomeWindow_);
+    first->show();
+    first->raise();
+    first->activateWindow();
 }
 
 void KuAppDelegate::showMainWindow() {
     welcomeWindow_->hide();
-    KuHelps::runWithRoot(settings_.authorization);
+    std::optional<KuElevationFailure> failure = settings_.elevate();
+    if (!failure) {
+        // The privileged instance took over.
+        settings_.terminate();
+        return;
+    }
+    // Nothing silent: the window comes back and says why, for another try or to quit.
+    welcomeWindow_->showRefusal(elevationFailureText(*failure));
+    welcomeWindow_->show();
+    welcomeWindow_->raise();
+    welcomeWindow_->activateWindow();
 }
 
 void KuAppDelegate::terminateApp() {
@@ -239,6 +263,7 @@ void KuAppDelegate::terminateApp() {
     feedBackWindow_->raise();
     feedBackWindow_->activateWindow();
     existAnti_ = false;
+    feedBackAtQuit_ = true;
 }
 
 bool KuAppDelegate::applicationShouldHandleReopen() {
@@ -259,14 +284,46 @@ bool KuAppDelegate::eventFilter(QObject* watched, QEvent* event) {
         terminateApp();
         return true;
     }
-    if (event->type() == QEvent::Close && watched == feedBackWindow_) {
-        windowWillClose(feedBackWindow_);
-    }
     return QObject::eventFilter(watched, event);
 }
 
 QString KuAppDelegate::localized(const char* key) const {
     return QCoreApplication::translate("KuAppDelegate", key);
+}
+
+QString KuAppDelegate::localized(const char* key, int count) const {
+    // The tables give each count its plural form with "%n"; a key shown as itself has "%d".
+    QString text = QCoreApplication::translate("KuAppDelegate", key, nullptr, count);
+    return text.replace(QLatin1String("%d"), QString::number(count));
+}
+
+QString KuAppDelegate::elevationFailureText(const KuElevationFailure& failure) {
+    using Stage = KuElevationFailure::Stage;
+    switch (failure.stage) {
+        case Stage::ToolsUnusable:
+            return tr("the system's authorization tools (pkcheck, pkexec) cannot be run: %1")
+                .arg(QString::fromLocal8Bit(std::strerror(failure.code)));
+        case Stage::RightsNotGranted:
+            switch (failure.code) {
+                case 1:
+                    return tr("the system refused the request.");
+                case 2:
+                    return tr(
+                        "no password dialog could be shown: no authentication agent "
+                        "is running.");
+                case 3:
+                    return tr("the password dialog was closed.");
+                default:
+                    return tr("the system could not check the request (status %1).")
+                        .arg(failure.code);
+            }
+        case Stage::LaunchFailed:
+            if (failure.code == 126) return tr("the password dialog was closed.");
+            if (failure.code == 127) return tr("the system refused the request.");
+            return tr("DeziZavure could not be started with administrator rights (status %1).")
+                .arg(failure.code);
+    }
+    return {};
 }
 
 const KuFeedBackManager& KuAppDelegate::feedBackManager() const {

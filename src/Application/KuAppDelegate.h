@@ -14,20 +14,23 @@
 #include <optional>
 #include <vector>
 
+#include "Application/KuDetailWindow.h"
 #include "Application/KuEngineReport.h"
+#include "Application/KuFeedBackWindow.h"
 #include "Application/KuOutlineDataSource.h"
 #include "Application/KuTrojanItem.h"
+#include "Application/KuWelcomeWindow.h"
 #include "FeedBack/KuFeedBackManager.h"
+#include "FeedBack/KuVersionCheck.h"
 #include "Helps/KuAuthorization.h"
+#include "Helps/getAdminPrivilege.h"
 #include "Session/RunControl.h"
 #include "Session/TargetSession.h"
 
 class QDialog;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QMovie;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTextEdit;
@@ -36,13 +39,11 @@ class QWidget;
 class KuDesktop;
 class KuHomeBackgroundView;
 class KuOutlineModel;
+class KuFocusRingStyle;
 class KuTableColumn;
 
 namespace Ui {
 class KuMainWindow;
-class KuWelcomeWindow;
-class KuFeedBackWindow;
-class KuDetailWindow;
 }  // namespace Ui
 
 // The application's controller: start-up and quitting, the scan-and-clean flow of the main
@@ -62,6 +63,9 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
             Session::TargetSession::CleanOptions().quarantineFolder.value();
         // The polkit tools of the privileged relaunch.
         KuAuthorizationSettings authorization;
+        // Starts the privileged instance: nothing when it started, else why not. By default
+        // relaunchWithAdminPrivilege with "-root" and the tools above.
+        std::function<std::optional<KuElevationFailure>()> elevate;
         // The web service; by default the shared manager.
         const KuFeedBackManager* feedBackManager = nullptr;
         // The user's browser and file manager; by default the desktop of the user who asked.
@@ -122,9 +126,9 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     qint64 versionStatus() const { return versionStatus_; }
     const std::optional<ScanResult>& scanResultDictionary() const { return scanResultDictionary_; }
     const QMap<QString, ItemArray>& trojanItemDict() const { return trojanItemDict_; }
-    QWidget* welcomeWindow() const { return welcomeWindow_; }
-    QWidget* feedBackWindow() const { return feedBackWindow_; }
-    QDialog* detailWindow() const { return detailWindow_; }
+    KuWelcomeWindow* welcomeWindow() const { return welcomeWindow_; }
+    KuFeedBackWindow* feedBackWindow() const { return feedBackWindow_; }
+    KuDetailWindow* detailWindow() const { return detailWindow_; }
 
     static constexpr const char* kHomePage = "http://www.tolvane.com/";
     static constexpr const char* kProductPage = "http://www.tolvane.com/tolvane-dezizavure.html";
@@ -161,18 +165,21 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     void openOrShow(const QUrl& url);
     void finishVersionCheck(const std::optional<KuFeedBackReply>& reply,
                             const std::optional<KuWebServiceError>& error, bool finished);
+    void finishFeedBack(const std::optional<KuWebServiceError>& error, bool finished);
+    void showVersionStatus(KuVersionStatus status, const QString& published, const QString& reason);
     const KuFeedBackManager& feedBackManager() const;
     QString localized(const char* key) const;
+    QString localized(const char* key, int count) const;
+    static QString elevationFailureText(const KuElevationFailure& failure);
 
     Settings settings_;
+    // Declared before the windows, so it outlives the buttons that use it.
+    std::unique_ptr<KuFocusRingStyle> focusRingStyle_;
     std::unique_ptr<Ui::KuMainWindow> mainForm_;
-    std::unique_ptr<Ui::KuWelcomeWindow> welcomeForm_;
-    std::unique_ptr<Ui::KuFeedBackWindow> feedBackForm_;
-    std::unique_ptr<Ui::KuDetailWindow> detailForm_;
     // The loaded windows; the fields below point into them.
     std::unique_ptr<QWidget> mainWindowOwner_;
-    std::unique_ptr<QWidget> welcomeWindowOwner_;
-    std::unique_ptr<QWidget> feedBackWindowOwner_;
+    std::unique_ptr<KuWelcomeWindow> welcomeWindowOwner_;
+    std::unique_ptr<KuFeedBackWindow> feedBackWindowOwner_;
     // A panel that is in no view waits here, hidden, so it lives on for the next time.
     std::unique_ptr<QWidget> detachedPanels_;
 
@@ -188,6 +195,7 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     QPushButton* scanButton = nullptr;
     QPushButton* showDetailButton = nullptr;
     const KuTableColumn* fileNameColumn = nullptr;
+    const KuTableColumn* fileFolderColumn = nullptr;
     const KuTableColumn* fileSizeColumn = nullptr;
     QTreeView* detailOutlineView = nullptr;
     QMap<QString, ItemArray> trojanItemDict_;
@@ -202,21 +210,19 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     QWidget* scanEndBottimView2 = nullptr;
     QWidget* alertTrojanView = nullptr;
     KuHomeBackgroundView* headView = nullptr;
-    QLineEdit* mailText = nullptr;
-    QPlainTextEdit* detailText = nullptr;
-    QLabel* emailErrorTextField = nullptr;
-    QDialog* detailWindow_ = nullptr;
-    QWidget* feedBackWindow_ = nullptr;
-    QWidget* welcomeWindow_ = nullptr;
+    KuDetailWindow* detailWindow_ = nullptr;
+    KuFeedBackWindow* feedBackWindow_ = nullptr;
+    KuWelcomeWindow* welcomeWindow_ = nullptr;
     QPushButton* versionCheckButton = nullptr;
-    QPushButton* feedBackSubmitButton = nullptr;
     QProgressBar* versionCheckIndicator = nullptr;
-    QProgressBar* feedBackIndicator = nullptr;
+    QLabel* versionStatusText = nullptr;
     qint64 versionStatus_ = 0;
     QLabel* resultText = nullptr;
     bool existAnti_ = false;
     std::optional<ScanResult> scanResultDictionary_;
     QWidget* window_ = nullptr;
+    // The feedback window was offered because the user asked to quit.
+    bool feedBackAtQuit_ = false;
 
     // Where the flow lists what it could not examine or remove.
     QWidget* problemView = nullptr;

@@ -4,16 +4,16 @@
 // The feedback window, the update check and the web links.
 #include <QCoreApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 
 #include "Application/KuAppDelegate.h"
 #include "Application/KuDesktop.h"
+#include "Application/KuFeedBackWindow.h"
 #include "Application/KuImages.h"
+#include "Application/KuSpokenText.h"
 #include "FeedBack/KuVersionCheck.h"
 #include "Platform/DiagnosticLog.h"
 
@@ -37,6 +37,13 @@ void logExchange(bool finished, const std::optional<KuWebServiceError>& error) {
                                    " error:" + describe(error));
 }
 
+// What a person is told about a failed exchange: the service's own words when it gave any.
+QString reasonOf(const std::optional<KuWebServiceError>& error) {
+    if (!error) return QCoreApplication::translate("KuAppDelegate", "no answer came");
+    if (!error->description.empty()) return QString::fromStdString(error->description);
+    return QString::fromStdString(error->domain) + " " + QString::number(error->code);
+}
+
 const char* pictureOf(KuVersionStatus status) {
     switch (status) {
         case KuVersionStatus::Newer:
@@ -52,13 +59,13 @@ const char* pictureOf(KuVersionStatus status) {
 }  // namespace
 
 void KuAppDelegate::submitFeedBack() {
-    QString mail = mailText->text();
+    QString mail = feedBackWindow_->mail();
     // Blanks alone are sent as they are; anything else must be an address, blanks included.
     if (!mail.isEmpty() && !mail.trimmed().isEmpty() && !isValidMail(mail)) {
-        emailErrorTextField->setText(localized("Is not a valid email address"));
+        feedBackWindow_->setMailError(localized("Is not a valid email address"));
         return;
     }
-    QString message = detailText->toPlainText();
+    QString message = feedBackWindow_->message();
 
     KuFeedBackInfo info;
     if (!mail.isEmpty()) info.mail = mail.toStdString();
@@ -66,26 +73,44 @@ void KuAppDelegate::submitFeedBack() {
     if (scanResultDictionary_ && !scanResultDictionary_->empty())
         info.files = *scanResultDictionary_;
 
-    feedBackSubmitButton->setEnabled(false);
-    feedBackIndicator->show();
+    feedBackWindow_->setMailError(QString());
+    feedBackWindow_->setSending(true);
     feedBackManager().feedBackWithInfo(
-        info, [this](const std::optional<KuFeedBackReply>&,
-                     const std::optional<KuWebServiceError>& error, bool finished) {
-            logExchange(finished, error);
-            feedBackSubmitButton->setEnabled(true);
-            feedBackIndicator->hide();
-            feedBackWindow_->hide();
-            // Delivered or not, the feedback was the last thing the user wanted to do.
-            settings_.terminate();
-        });
+        info,
+        [this](const std::optional<KuFeedBackReply>&, const std::optional<KuWebServiceError>& error,
+               bool finished) { finishFeedBack(error, finished); });
+}
+
+void KuAppDelegate::finishFeedBack(const std::optional<KuWebServiceError>& error, bool finished) {
+    logExchange(finished, error);
+    feedBackWindow_->setSending(false);
+    if (!finished) {
+        // What was typed stays, to try again or to leave.
+        feedBackWindow_->showSendFailure(reasonOf(error), feedBackAtQuit_);
+        return;
+    }
+    feedBackWindow_->hide();
+    // Sent: the user is thanked, and the feedback was the last thing they wanted to do.
+    auto* thanks = new QMessageBox(QMessageBox::Information, tr("Feedback sent"),
+                                   tr("Thank you: your feedback was sent."), QMessageBox::Ok);
+    thanks->setObjectName("feedBackThanksBox");
+    thanks->setAttribute(Qt::WA_DeleteOnClose);
+    thanks->setAccessibleName(tr("Feedback sent"));
+    thanks->button(QMessageBox::Ok)->setText(tr("OK"));
+    connect(thanks, &QMessageBox::finished, this, [this] { settings_.terminate(); });
+    thanks->open();
 }
 
 void KuAppDelegate::closeFeedBackWindow() {
     feedBackWindow_->hide();
     if (feedBackWindow_->windowModality() != Qt::NonModal) {
+        // A sheet over the main window just closes.
         feedBackWindow_->setWindowModality(Qt::NonModal);
         feedBackWindow_->setParent(nullptr, Qt::Window);
+        return;
     }
+    // Offered at quit: the user asked to quit, and no process stays without a window.
+    if (feedBackAtQuit_) settings_.terminate();
 }
 
 void KuAppDelegate::versionCheck() {
@@ -95,6 +120,7 @@ void KuAppDelegate::versionCheck() {
     }
     versionCheckButton->setEnabled(false);
     versionCheckIndicator->show();
+    kuSay(versionStatusText, tr("Checking for updates…"));
     feedBackManager().versionCheckWithCompletionHandler(
         [this](const std::optional<KuFeedBackReply>& reply,
                const std::optional<KuWebServiceError>& error,
@@ -114,6 +140,33 @@ void KuAppDelegate::finishVersionCheck(const std::optional<KuFeedBackReply>& rep
         QIcon(KuImages::imageNamed(pictureOf(status), window_->devicePixelRatioF())));
     versionCheckButton->setEnabled(true);
     versionCheckIndicator->hide();
+    QString version = published ? QString::fromStdString(std::string(*published)) : QString();
+    QString reason = finished ? tr("the answer named no version") : reasonOf(error);
+    showVersionStatus(status, version, reason);
+}
+
+void KuAppDelegate::showVersionStatus(KuVersionStatus status, const QString& published,
+                                      const QString& reason) {
+    QString text;
+    switch (status) {
+        case KuVersionStatus::Latest:
+            text =
+                tr("You have the latest version (%1)").arg(QCoreApplication::applicationVersion());
+            break;
+        case KuVersionStatus::Newer:
+            text = tr("Version %1 is available").arg(published);
+            // The same button now fetches it, and says so.
+            versionCheckButton->setText(tr("Do&wnload"));
+            versionCheckButton->setAccessibleName(tr("Download"));
+            versionCheckButton->setAccessibleDescription(
+                tr("Opens the product page to download the new version"));
+            break;
+        case KuVersionStatus::Failed:
+            text = tr("Could not check for updates: %1").arg(reason);
+            break;
+    }
+    kuSay(versionStatusText, text);
+    versionStatusText->setToolTip(text);
 }
 
 void KuAppDelegate::vistMainPageAction() { openOrShow(QUrl(localized(kHomePage))); }
@@ -129,6 +182,7 @@ void KuAppDelegate::openOrShow(const QUrl& url) {
                         QMessageBox::Ok, window_);
     box->setObjectName("addressFallbackBox");
     box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box->button(QMessageBox::Ok)->setText(tr("OK"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

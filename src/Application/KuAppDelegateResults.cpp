@@ -6,11 +6,13 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTreeView>
 
 #include "Application/KuAppDelegate.h"
 #include "Application/KuBrenloUtil.h"
 #include "Application/KuDesktop.h"
+#include "Application/KuDetailWindow.h"
 #include "Application/KuOutlineModel.h"
 
 Q_DECLARE_METATYPE(const KuTrojanItem*)
@@ -54,6 +56,7 @@ QVariant KuAppDelegate::objectValueForTableColumn(const QTreeView* view,
         const KuTrojanItem* file = trojanItemOf(item);
         if (!file) return {};
         if (column == fileNameColumn) return file->fileName();
+        if (column == fileFolderColumn) return QFileInfo(file->displayPath()).path();
         if (column == fileSizeColumn)
             return QString::fromStdString(convertSizeByB(file->fileSize()));
         return {};
@@ -64,10 +67,7 @@ QVariant KuAppDelegate::objectValueForTableColumn(const QTreeView* view,
         if (column == trojanFileColumn) {
             ItemArray items = trojanItemDict_.value(name);
             int count = items ? static_cast<int>(items->size()) : 0;
-            QString text = localized("Infection of %d files");
-            int place = text.indexOf(QLatin1String("%d"));
-            if (place >= 0) text.replace(place, 2, QString::number(count));
-            return text;
+            return localized("Infection of %d files", count);
         }
         return {};
     }
@@ -94,6 +94,8 @@ void KuAppDelegate::showDetailWindow() {
     detailWindow_->setWindowModality(Qt::WindowModal);
     detailWindow_->open();
     detailModel_->reloadData();
+    detailWindow_->fitColumns();
+    detailOutlineView->setFocus();
 }
 
 void KuAppDelegate::closeDetailWindow() {
@@ -114,6 +116,7 @@ void KuAppDelegate::showFileInFinder() {
                         tr("The file lies here:") + "\n" + path, QMessageBox::Ok, detailWindow_);
     box->setObjectName("revealFallbackBox");
     box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box->button(QMessageBox::Ok)->setText(tr("OK"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -20,17 +20,6 @@
 #include "Application/KuImages.h"
 #include "Application/KuOutlineModel.h"
 
-namespace {
-
-// A localized text with its "%d" filled in; a translation without one stays as it is.
-QString withCount(QString text, int count) {
-    int place = text.indexOf(QLatin1String("%d"));
-    if (place >= 0) text.replace(place, 2, QString::number(count));
-    return text;
-}
-
-}  // namespace
-
 void KuAppDelegate::attach(QWidget* panel, QWidget* superview) {
     if (panel->parentWidget() != superview) panel->setParent(superview);
     panel->show();
@@ -122,7 +111,7 @@ void KuAppDelegate::fillTrojanItems(const Session::ThreatListing& found) {
 
 void KuAppDelegate::showCountMessage(int total) {
     QString number = QString::number(total);
-    QString message = withCount(localized("Found %d files were infected"), total);
+    QString message = localized("Found %d files were infected", total);
     textView->setPlainText(message);
 
     QTextCursor cursor(textView->document());
@@ -206,9 +195,9 @@ void KuAppDelegate::showScanOutcome(const Session::ScanOutcome& outcome) {
             // A scan that could not look everywhere is never reported as clean.
             setScanPicture("scanUnSafe.png");
             resultText->setText(localized("Scan incomplete"));
-            showProblems(withCount(localized("%d places could not be examined"),
-                                   static_cast<int>(unexamined.size())),
-                         unexamined);
+            showProblems(
+                localized("%d places could not be examined", static_cast<int>(unexamined.size())),
+                unexamined);
         }
     }
     bottomView->show();
@@ -257,17 +246,17 @@ void KuAppDelegate::showCleanOutcome(const Session::CleanOutcome& outcome) {
     if (!failures.empty()) {
         // Never "clean End" after files stayed behind: say how many, and list them with why.
         setScanPicture("scanUnSafe.png");
-        resultText->setText(withCount(localized("%d files could not be removed"),
-                                      static_cast<int>(failures.size())));
+        resultText->setText(
+            localized("%d files could not be removed", static_cast<int>(failures.size())));
         showProblems(localized("These files are still there:"), failures);
         return;
     }
     setScanPicture("scanSafe.png");
     resultText->setText(localized("clean End"));
     if (!unexamined.empty()) {
-        showProblems(withCount(localized("%d places could not be examined"),
-                               static_cast<int>(unexamined.size())),
-                     unexamined);
+        showProblems(
+            localized("%d places could not be examined", static_cast<int>(unexamined.size())),
+            unexamined);
     }
 }
 

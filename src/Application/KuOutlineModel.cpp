@@ -64,6 +64,8 @@ QVariant KuOutlineModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
+        // A cell too narrow for its text shows it elided; the tooltip has all of it.
+        case Qt::ToolTipRole:
             return source_.objectValueForTableColumn(view_, column(index.column()),
                                                      itemAtRow(index.row()));
         case Qt::DecorationRole: {

@@ -17,6 +17,7 @@ QToolButton* makeStripButton(QWidget* parent, const QString& objectName, const Q
     button->setObjectName(objectName);
     button->setText(symbol);
     button->setToolTip(toolTip);
+    button->setAccessibleName(toolTip);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     return button;

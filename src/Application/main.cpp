@@ -15,6 +15,7 @@
 #include "Application/KuInstanceGuard.h"
 #include "Application/KuPrivilegedEnvironment.h"
 #include "Application/KuStartArguments.h"
+#include "Application/KuStringTable.h"
 #include "Helps/KuHelps.h"
 #include "Platform/DiagnosticLog.h"
 #include "ShortVersion.h"
@@ -34,11 +35,9 @@ int runApplication(int& argc, char** argv) {
     QApplication::setApplicationVersion(Platform::kShortVersion);
     QApplication::setWindowIcon(QIcon(":/images/dezizavure.png"));
 
-    // The user's language; a key without a translation shows as itself.
+    // The user's language, else English.
     QTranslator translator;
-    if (translator.load(QLocale(), "dezizavure", "_", ":/i18n")) {
-        QApplication::installTranslator(&translator);
-    }
+    if (loadStringTable(translator, QLocale())) QApplication::installTranslator(&translator);
 
     KuInstanceGuard guard(KuInstanceGuard::socketForThisUser());
     if (guard.handOverToRunningInstance()) return 0;

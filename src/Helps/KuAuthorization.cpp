@@ -31,6 +31,11 @@ std::string commandNameOf(const std::string& program) {
     return std::filesystem::path(program).filename().string().substr(0, 15);
 }
 
+int exitStatusOf(int waitStatus) {
+    if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
+    return WIFSIGNALED(waitStatus) ? 128 + WTERMSIG(waitStatus) : -1;
+}
+
 }  // namespace
 
 KuAuthorization::KuAuthorization(KuAuthorizationSettings settings)
@@ -56,7 +61,7 @@ int KuAuthorization::copyRights() const {
         {"--action-id", kActionId, "--process", *subject, "--allow-user-interaction"});
 }
 
-void KuAuthorization::executeWithPrivileges(const std::vector<std::string>& arguments) const {
+int KuAuthorization::executeWithPrivileges(const std::vector<std::string>& arguments) const {
     std::string program = executable();
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(settings_.pkexecProgram.c_str()));
@@ -67,19 +72,22 @@ void KuAuthorization::executeWithPrivileges(const std::vector<std::string>& argu
     pid_t pid = 0;
     if (::posix_spawn(&pid, settings_.pkexecProgram.c_str(), nullptr, nullptr, argv.data(),
                       environ) != 0) {
-        return;
+        return -1;
     }
-    awaitHandover(pid);
+    return awaitHandover(pid);
 }
 
-void KuAuthorization::awaitHandover(int pid) const {
+int KuAuthorization::awaitHandover(int pid) const {
     const std::string pkexecName = commandNameOf(settings_.pkexecProgram);
     const auto deadline = std::chrono::steady_clock::now() + settings_.handoverPatience;
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) != 0) return;  // pkexec ended (or is not ours)
+        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == pid) return exitStatusOf(status);  // pkexec ended, or the program did
+        if (ended != 0) return 0;                       // not ours to wait for
         auto name = Helps::processCommandName(pid);
-        if (!name || *name != pkexecName) return;  // it became the program
+        if (!name || *name != pkexecName) return 0;  // it became the program
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    return 0;
 }

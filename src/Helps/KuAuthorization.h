@@ -34,8 +34,10 @@ class KuAuthorization {
     // could not be asked at all.
     int copyRights() const;
     // Starts pkexec with the executable and the arguments, without a shell and without waiting
-    // for the program.
-    void executeWithPrivileges(const std::vector<std::string>& arguments) const;
+    // for the program: 0 when pkexec turned into the program (or was still asking when the
+    // patience ran out), else pkexec's exit status (126 dismissed, 127 not authorized), 128 plus
+    // the signal that ended it, or -1 when it could not be started.
+    int executeWithPrivileges(const std::vector<std::string>& arguments) const;
 
     // The executable that a relaunch starts.
     std::string executable() const;
@@ -43,7 +45,7 @@ class KuAuthorization {
   private:
     // pkexec authorizes its parent process, and refuses when that parent is gone; so the caller
     // stays until pkexec has turned into the program or given up, for at most the patience.
-    void awaitHandover(int pid) const;
+    int awaitHandover(int pid) const;
 
     KuAuthorizationSettings settings_;
 };

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,13 +75,27 @@ class AppFixture : public EngineFixture {
     void scanNow() {
         button("scanButton")->click();
         ASSERT_FALSE(button("scanButton")->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(button("scanButton")->isEnabled(), 10000);
+        ASSERT_TRUE(waitUntil([this] { return button("scanButton")->isEnabled(); }));
+    }
+
+    // Turns the event loop until the condition holds; false when it never did. (Qt's QTRY_
+    // macros report to Qt Test, which a GoogleTest run never hears.)
+    static bool waitUntil(const std::function<bool()>& condition, int milliseconds = 10000) {
+        return QTest::qWaitFor(condition, milliseconds);
+    }
+
+    // The application-modal message box up now with that object name, if any.
+    static QWidget* shownBox(const char* name) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == name && top->isVisible()) return top;
+        }
+        return nullptr;
     }
 
     // Presses Remove and waits for the removal, which runs off the window's thread, to end.
     void removeNow() {
         button("removeButton")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!app().isWorking(), 10000);
+        ASSERT_TRUE(waitUntil([this] { return !app().isWorking(); }));
     }
 
     template <class Widget = QWidget>
@@ -114,8 +129,10 @@ class AppFixture : public EngineFixture {
     static void saveScreenshot(QWidget* window, const std::string& name) {
         std::filesystem::create_directories(DEZI_SCREENSHOT_DIR);
         QCoreApplication::processEvents();
+        // A run at twice the scale keeps its pictures beside those of scale 1.
+        const std::string scale = window->devicePixelRatioF() > 1 ? "@2x" : "";
         window->grab().save(
-            QString::fromStdString(std::string(DEZI_SCREENSHOT_DIR) + "/" + name + ".png"));
+            QString::fromStdString(std::string(DEZI_SCREENSHOT_DIR) + "/" + name + scale + ".png"));
     }
 
     std::shared_ptr<RecordingDesktop> desktop;

@@ -58,6 +58,19 @@ class FeedBackTest : public AppFixture {
     QString mailError() {
         return in<QLabel>(app().feedBackWindow(), "emailErrorTextField")->text();
     }
+    // Waits for the thank-you box after a delivered post; pressing its OK ends the app.
+    void expectThanksThenEnd() {
+        ASSERT_TRUE(waitUntil([] { return shownBox("feedBackThanksBox") != nullptr; }));
+        QWidget* thanks = shownBox("feedBackThanksBox");
+        EXPECT_FALSE(app().feedBackWindow()->isVisible());
+        EXPECT_TRUE(thanks->findChild<QLabel*>("qt_msgbox_label")->text().contains("Thank you"));
+        EXPECT_EQ(terminations, 0);
+        saveScreenshot(thanks, "feedback-thanks");
+        auto* ok = thanks->findChild<QPushButton*>();
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+        EXPECT_EQ(terminations, 1);
+    }
 
     MakerService maker;
     KuFeedBackManager manager;
@@ -84,8 +97,7 @@ TEST_F(FeedBackTest, ValidFeedbackIsSentWithTheInfectedPathsAndEndsTheApp) {
     Platform::LogCapture log;
     press("feedBackSubmitButton");
     EXPECT_FALSE(in<QPushButton>(app().feedBackWindow(), "feedBackSubmitButton")->isEnabled());
-    QTRY_COMPARE_WITH_TIMEOUT(terminations, 1, 10000);
-    EXPECT_FALSE(app().feedBackWindow()->isVisible());
+    expectThanksThenEnd();
     auto lines = exchangeLines(log);
     EXPECT_TRUE(in<QPushButton>(app().feedBackWindow(), "feedBackSubmitButton")->isEnabled());
 
@@ -101,49 +113,114 @@ TEST_F(FeedBackTest, ValidFeedbackIsSentWithTheInfectedPathsAndEndsTheApp) {
 TEST_F(FeedBackTest, BlankAddressIsSentAsTypedAndEmptyFieldsAreLeftOut) {
     openFeedBack("   ", "");
     press("feedBackSubmitButton");
-    QTRY_COMPARE_WITH_TIMEOUT(terminations, 1, 10000);
+    expectThanksThenEnd();
     auto form = receivedForm();
     EXPECT_EQ(form["mail"], "   ");
     EXPECT_EQ(form.count("feedback"), 0u);
 }
 
-TEST_F(FeedBackTest, FailedPostEndsTheAppAllTheSame) {
+TEST_F(FeedBackTest, FailedPostSaysSoKeepsTheTextAndOffersTryAgainOrQuit) {
     KuFeedBackManager unreachable({.serviceBase = "http://127.0.0.1:1",
                                    .systemInfo = {},
                                    .timeout = std::chrono::seconds(5),
                                    .allowPlainHttpFeedback = true});
     settings.feedBackManager = &unreachable;
-    openFeedBack("", "a message alone");
+    openFeedBack("alice@example.com", "a message");
     Platform::LogCapture log;
     press("feedBackSubmitButton");
-    QTRY_COMPARE_WITH_TIMEOUT(terminations, 1, 10000);
+    auto* send = in<QPushButton>(app().feedBackWindow(), "feedBackSubmitButton");
+    ASSERT_TRUE(waitUntil([&] { return send->isEnabled(); }));
     auto lines = exchangeLines(log);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0].starts_with("finished:0 error:Error Domain=libcurl")) << lines[0];
+
+    // Said, with the reason; nothing typed is lost; the window stays with two ways on.
+    EXPECT_TRUE(app().feedBackWindow()->isVisible());
+    QString said = app().feedBackWindow()->sendStatus();
+    EXPECT_TRUE(said.startsWith("Could not send the feedback: ")) << said.toStdString();
+    EXPECT_GT(said.size(),
+              QString("Could not send the feedback: . What you wrote is still here.").size());
+    EXPECT_EQ(app().feedBackWindow()->mail(), "alice@example.com");
+    EXPECT_EQ(app().feedBackWindow()->message(), "a message");
+    EXPECT_EQ(send->text(), "&Try again");
+    auto* quit = in<QPushButton>(app().feedBackWindow(), "closeFeedBackButton");
+    EXPECT_EQ(quit->text(), "&Quit");
+    EXPECT_EQ(terminations, 0);
+    saveScreenshot(app().feedBackWindow(), "feedback-failed");
+
+    // Try again posts again; Quit then ends, since the user had asked to quit.
+    send->click();
+    EXPECT_FALSE(send->isEnabled());
+    EXPECT_EQ(app().feedBackWindow()->sendStatus(), "");
+    ASSERT_TRUE(waitUntil([&] { return send->isEnabled(); }));
+    EXPECT_EQ(exchangeLines(log).size(), 2u);
+    EXPECT_FALSE(app().feedBackWindow()->sendStatus().isEmpty());
+    quit->click();
+    EXPECT_EQ(terminations, 1);
+}
+
+TEST_F(FeedBackTest, AnAddressErrorGoesAsSoonAsTheAddressIsEdited) {
+    openFeedBack("alice@", "");
+    press("feedBackSubmitButton");
+    EXPECT_EQ(mailError(), "Is not a valid email address");
+    auto* mail = in<QLineEdit>(app().feedBackWindow(), "mailText");
+    EXPECT_TRUE(mail->hasFocus() || app().feedBackWindow()->focusWidget() == mail);
+    QTest::keyClicks(mail, "example.com");
+    EXPECT_EQ(mailError(), "");
 }
 
 TEST_F(FeedBackTest, UpdateCheckShowsEachOutcomeAndANewerVersionOpensTheProductPage) {
     auto* check = button("versionCheckButton");
+    auto* said = label("versionStatusText");
     struct Step {
         nlohmann::json reply;
         qint64 status;
+        const char* words;
+        const char* button;
+        const char* picture;
     };
     // The local version is 1.2 (set by the test's main).
-    for (const auto& step :
-         {Step{{{"mode", "document"}, {"version", "1.2.1"}}, 1},
-          // A reply without a readable version shows the failure, never "latest".
-          Step{{{"mode", "not-found"}}, 2}, Step{{{"mode", "document"}, {"version", "soon"}}, 2},
-          Step{{{"mode", "cut"}}, 2}, Step{{{"mode", "document"}, {"version", "1.10"}}, 3}}) {
+    for (const auto& step : {
+             Step{{{"mode", "document"}, {"version", "1.2.1"}},
+                  1,
+                  "You have the latest version (1.2)",
+                  "Check for &updates",
+                  "main-update-latest"},
+             // A reply without a readable version shows the failure, never "latest".
+             Step{{{"mode", "not-found"}},
+                  2,
+                  "Could not check for updates: ",
+                  "Check for &updates",
+                  nullptr},
+             Step{{{"mode", "document"}, {"version", "soon"}},
+                  2,
+                  "Could not check for updates: the answer named no version",
+                  "Check for &updates",
+                  nullptr},
+             Step{{{"mode", "cut"}},
+                  2,
+                  "Could not check for updates: Transferred a partial file",
+                  "Check for &updates",
+                  "main-update-failed"},
+             Step{{{"mode", "document"}, {"version", "1.10"}},
+                  3,
+                  "Version 1.10 is available",
+                  "Do&wnload",
+                  "main-update-available"},
+         }) {
         SCOPED_TRACE(step.reply.dump());
         maker.setVersionReply(step.reply);
         check->click();
         EXPECT_FALSE(check->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(check->isEnabled(), 10000);
+        EXPECT_TRUE(said->isVisibleTo(app().window()));
+        ASSERT_TRUE(waitUntil([&] { return check->isEnabled(); }));
         EXPECT_EQ(app().versionStatus(), step.status);
         EXPECT_FALSE(check->icon().isNull());
         EXPECT_FALSE(find<QProgressBar>("versionCheckIndicator")->isVisibleTo(app().window()));
+        EXPECT_TRUE(said->text().startsWith(step.words)) << said->text().toStdString();
+        EXPECT_EQ(check->text(), step.button);
+        if (step.picture) saveScreenshot(app().window(), step.picture);
     }
-    saveScreenshot(app().window(), "main-update-available");
 
     auto requests = maker.state()["requests"].size();
     check->click();

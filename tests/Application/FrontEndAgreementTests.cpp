@@ -264,7 +264,7 @@ TEST_F(LongScanTest, TheWindowKeepsAnsweringAndShowsHowFarTheScanGot) {
     });
     sinceLastTick.start();
     ticker.start();
-    QTRY_VERIFY_WITH_TIMEOUT(!app().isWorking(), 120000);
+    ASSERT_TRUE(waitUntil([this] { return !app().isWorking(); }, 120000));
     ticker.stop();
 
     EXPECT_GT(ticks, 5);
@@ -278,8 +278,9 @@ TEST_F(LongScanTest, TheWindowKeepsAnsweringAndShowsHowFarTheScanGot) {
 
 TEST_F(LongScanTest, ClosingTheWindowStopsTheScanAtOnce) {
     startScan();
-    QTRY_VERIFY_WITH_TIMEOUT(label("progressText")->text().contains(QRegularExpression("[1-9]")),
-                             30000);
+    ASSERT_TRUE(waitUntil(
+        [this] { return label("progressText")->text().contains(QRegularExpression("[1-9]")); },
+        30000));
     QElapsedTimer closing;
     closing.start();
     app().window()->close();

@@ -46,7 +46,7 @@ TEST_F(ScanFlowTest, ScanningStateHoldsUntilTheDelayedScanThenShowsClean) {
     // The scan waits for the timer: nothing is shown before the event loop has run it.
     EXPECT_EQ(bottomPanel(), find("bottomStartView"));
 
-    QTRY_VERIFY_WITH_TIMEOUT(button("scanButton")->isEnabled(), 10000);
+    EXPECT_TRUE(waitUntil([this] { return button("scanButton")->isEnabled(); }));
     EXPECT_EQ(bottomPanel(), find("scanEndBottimView2"));
     EXPECT_EQ(label("resultText")->text(), "No torjan");
     EXPECT_TRUE(find("bottomView")->isVisibleTo(app().window()));
@@ -104,17 +104,30 @@ TEST_F(ScanFlowTest, DetailSheetListsTheThreatsFilesAndRevealsOnlyASelectedOne) 
     ASSERT_EQ(rows->rowCount(), 2);
     EXPECT_EQ(rows->data(rows->index(0, 0)).toString(), "www.google.com.tstart.plist");
     EXPECT_EQ(rows->data(rows->index(1, 0)).toString(), "startp");
-    EXPECT_EQ(rows->data(rows->index(1, 1)).toString(), "2.9 KB");
-    // The icon goes to the file-name column only.
+    // Where each file lies: its folder, elided in the middle when narrow, whole in the tooltip.
+    const QString folder = QString::fromStdString(host("/Library/Application Support/google"));
+    EXPECT_EQ(rows->data(rows->index(1, 1)).toString(), folder);
+    EXPECT_EQ(rows->data(rows->index(1, 1), Qt::ToolTipRole).toString(), folder);
+    EXPECT_EQ(list->textElideMode(), Qt::ElideMiddle);
+    EXPECT_EQ(rows->data(rows->index(1, 2)).toString(), "2.9 KB");
+    EXPECT_EQ(rows->headerData(1, Qt::Horizontal).toString(), "Folder");
+    // The icon goes to the file-name column only, in rows tall enough for it.
     EXPECT_TRUE(
         rows->data(rows->index(0, 0), Qt::DecorationRole).value<QIcon>().availableSizes().size() >
         0);
     EXPECT_FALSE(rows->data(rows->index(0, 1), Qt::DecorationRole).isValid());
+    EXPECT_GE(list->visualRect(rows->index(0, 0)).height(), KuTrojanItem::kIconSize + 4);
     saveScreenshot(app().detailWindow(), "detail-sheet");
 
-    button("showInFileManagerButton")->click();
+    // Revealing needs a selected file; the button is never the default.
+    auto* reveal = button("showInFileManagerButton");
+    EXPECT_FALSE(reveal->isEnabled());
+    EXPECT_FALSE(reveal->isDefault());
+    reveal->click();
     EXPECT_TRUE(desktop->revealedFiles.empty());
     list->setCurrentIndex(rows->index(1, 0));
+    EXPECT_TRUE(reveal->isEnabled());
+    saveScreenshot(app().detailWindow(), "detail-sheet-selected");
     button("showInFileManagerButton")->click();
     EXPECT_EQ(desktop->revealedFiles, std::vector<QString>{QString::fromStdString(
                                           host("/Library/Application Support/google/startp"))});
@@ -195,7 +208,7 @@ TEST_F(ScanFlowTest, FailedRemovalNeverSaysCleanEndAndListsWhatStayed) {
     // The next scan starts afresh: the problem list goes while scanning.
     button("scanButton")->click();
     EXPECT_FALSE(isShownInWindow("problemView"));
-    QTRY_VERIFY_WITH_TIMEOUT(button("scanButton")->isEnabled(), 10000);
+    EXPECT_TRUE(waitUntil([this] { return button("scanButton")->isEnabled(); }));
 }
 
 TEST_F(ScanFlowTest, OtherViewsAndColumnsGetNothing) {

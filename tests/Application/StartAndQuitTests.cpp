@@ -5,7 +5,10 @@
 #include <QShortcut>
 #include <QTranslator>
 
+#include <QAbstractScrollArea>
+#include <QPlainTextEdit>
 #include <functional>
+#include <set>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -16,21 +19,22 @@
 
 #include "AppFixture.h"
 #include "KuInstanceGuard.h"
+#include "KuStringTable.h"
 
 namespace {
 
 using StartAndQuitTest = AppFixture;
 
-TEST_F(StartAndQuitTest, UnprivilegedStartShowsOnlyTheWelcomeWindow) {
+TEST_F(StartAndQuitTest, UnprivilegedStartShowsOnlyTheWelcomeWindowReadyForTheKeyboard) {
     settings.isPrivileged = [] { return false; };
     app();
     EXPECT_TRUE(app().welcomeWindow()->isVisible());
-    EXPECT_TRUE(app().welcomeWindow()->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_EQ(app().welcomeWindow()->windowTitle(), "Welcome to DeziZavure");
     EXPECT_FALSE(app().window()->isVisible());
     auto* proceed = in<QPushButton>(app().welcomeWindow(), "continueButton");
     EXPECT_EQ(proceed->text(), "&Continue as administrator");
-    EXPECT_EQ(proceed->shortcut(), QKeySequence("Alt+C"));
+    EXPECT_TRUE(proceed->isDefault());
+    EXPECT_EQ(app().welcomeWindow()->focusWidget(), proceed);
     saveScreenshot(app().welcomeWindow(), "welcome");
 
     // Reopening brings the welcome window back while it is shown.
@@ -39,7 +43,68 @@ TEST_F(StartAndQuitTest, UnprivilegedStartShowsOnlyTheWelcomeWindow) {
     EXPECT_FALSE(app().window()->isVisible());
 }
 
-TEST_F(StartAndQuitTest, EveryButtonHasAMnemonicAndAnAccessibleName) {
+TEST_F(StartAndQuitTest, ElevationThatFailedSaysWhyAndTheWelcomeWindowStays) {
+    using Stage = KuElevationFailure::Stage;
+    struct Case {
+        KuElevationFailure failure;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {{Stage::ToolsUnusable, ENOENT}, "(pkcheck, pkexec) cannot be run: No such file"},
+        {{Stage::RightsNotGranted, 1}, "the system refused the request."},
+        {{Stage::RightsNotGranted, 2}, "no authentication agent is running."},
+        {{Stage::RightsNotGranted, 3}, "the password dialog was closed."},
+        {{Stage::RightsNotGranted, -1}, "could not check the request (status -1)."},
+        {{Stage::LaunchFailed, 126}, "the password dialog was closed."},
+        {{Stage::LaunchFailed, 1}, "could not be started with administrator rights (status 1)."},
+    };
+    std::optional<KuElevationFailure> answer;
+    int attempts = 0;
+    settings.isPrivileged = [] { return false; };
+    settings.elevate = [&] {
+        ++attempts;
+        return answer;
+    };
+    app();
+    auto* proceed = in<QPushButton>(app().welcomeWindow(), "continueButton");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        answer = c.failure;
+        proceed->click();
+        EXPECT_TRUE(app().welcomeWindow()->isVisible());
+        QString said = app().welcomeWindow()->refusal();
+        EXPECT_TRUE(said.startsWith("Administrator rights were not granted: "))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(c.reason)) << said.toStdString();
+        EXPECT_EQ(proceed->text(), "&Try again");
+        EXPECT_EQ(terminations, 0);
+    }
+    EXPECT_EQ(attempts, static_cast<int>(cases.size()));
+    answer = KuElevationFailure{Stage::RightsNotGranted, 3};
+    proceed->click();
+    saveScreenshot(app().welcomeWindow(), "welcome-refused");
+
+    // Another try that gets the rights hands over to the privileged instance and ends this one.
+    answer.reset();
+    proceed->click();
+    EXPECT_EQ(terminations, 1);
+}
+
+TEST_F(StartAndQuitTest, TheWelcomeWindowQuitsByButtonEscapeOrItsCloseControl) {
+    settings.isPrivileged = [] { return false; };
+    settings.elevate = [] { return std::optional<KuElevationFailure>(); };
+    app();
+    in<QPushButton>(app().welcomeWindow(), "quitButton")->click();
+    EXPECT_EQ(terminations, 1);
+    QTest::keyClick(app().welcomeWindow(), Qt::Key_Escape);
+    EXPECT_EQ(terminations, 2);
+    app().welcomeWindow()->close();
+    EXPECT_EQ(terminations, 3);
+}
+
+// What a keyboard or screen-reader user needs of every window: every control named and
+// described, one mnemonic per letter, a default button on each dialog, and a focus to start at.
+TEST_F(StartAndQuitTest, EveryWindowServesTheKeyboardAndAScreenReader) {
     app();
     struct Expected {
         const char* name;
@@ -54,14 +119,82 @@ TEST_F(StartAndQuitTest, EveryButtonHasAMnemonicAndAnAccessibleName) {
         EXPECT_EQ(b->text(), e.text);
         EXPECT_EQ(b->shortcut(), QKeySequence(e.keys));
     }
-    for (QWidget* top : {app().window(), app().welcomeWindow(), app().feedBackWindow(),
-                         static_cast<QWidget*>(app().detailWindow())}) {
-        for (auto* b : top->findChildren<QPushButton*>()) {
+    struct Window {
+        QWidget* window;
+        const char* defaultButton;
+        const char* firstFocus;
+    };
+    for (const auto& w : {Window{app().window(), nullptr, "scanButton"},
+                          Window{app().welcomeWindow(), "continueButton", "continueButton"},
+                          Window{app().feedBackWindow(), "feedBackSubmitButton", "mailText"},
+                          Window{app().detailWindow(), "closeDetailButton", nullptr}}) {
+        SCOPED_TRACE(w.window->objectName().toStdString());
+        std::set<QKeySequence> mnemonics;
+        for (auto* b : w.window->findChildren<QPushButton*>()) {
+            if (b->window() != w.window) continue;  // a sheet's own buttons
             SCOPED_TRACE(b->objectName().toStdString());
             EXPECT_FALSE(b->accessibleName().isEmpty());
             EXPECT_TRUE(b->text().contains('&'));
+            EXPECT_TRUE(mnemonics.insert(b->shortcut()).second) << "shared mnemonic";
+            EXPECT_EQ(b->isDefault(), w.defaultButton && b->objectName() == w.defaultButton);
+            EXPECT_NE(b->focusPolicy(), Qt::NoFocus);
+        }
+        for (auto* control : w.window->findChildren<QWidget*>()) {
+            if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(w.window) ||
+                control->window() != w.window) {
+                continue;
+            }
+            if (qobject_cast<QAbstractScrollArea*>(control->parentWidget())) continue;
+            SCOPED_TRACE(control->objectName().toStdString());
+            EXPECT_FALSE(control->accessibleName().isEmpty());
+            if (!qobject_cast<QPushButton*>(control) || w.window != app().window()) {
+                EXPECT_FALSE(control->accessibleDescription().isEmpty());
+            }
+        }
+        if (w.firstFocus) {
+            w.window->show();
+            EXPECT_EQ(w.window->focusWidget()->objectName(), w.firstFocus);
+            w.window->hide();
         }
     }
+    // Tab leaves the message field rather than typing a tab into it.
+    EXPECT_TRUE(in<QPlainTextEdit>(app().feedBackWindow(), "detailText")->tabChangesFocus());
+}
+
+// At any scale (the test also runs with QT_SCALE_FACTOR=2) the main window keeps its size and
+// every pixel of it is painted.
+TEST_F(StartAndQuitTest, TheMainWindowHoldsItsShape) {
+    QWidget* window = app().window();
+    const QSize shape = window->size();
+    window->resize(900, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), shape);
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    QImage picture = window->grab().toImage();
+    int unpainted = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) unpainted += qAlpha(picture.pixel(x, y)) < 255;
+    }
+    EXPECT_EQ(unpainted, 0);
+    saveScreenshot(window, "main-start");
+
+    // The keyboard's place is seen on the header's buttons too.
+    QApplication::setActiveWindow(window);
+    auto* header = button("versionCheckButton");
+    button("scanButton")->setFocus(Qt::TabFocusReason);
+    const QImage unfocused = header->grab().toImage();
+    header->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(header->hasFocus());
+    QImage focused = header->grab().toImage();
+    int changed = 0;
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
+            changed += focused.pixel(x, y) != unfocused.pixel(x, y);
+        }
+    }
+    // A ring all around: at least the button's outline in pixels.
+    EXPECT_GT(changed, focused.width() + focused.height());
+    saveScreenshot(window, "main-focus-on-header");
 }
 
 TEST_F(StartAndQuitTest, QuittingWithoutAnInfectionEndsAtOnce) {
@@ -91,12 +224,26 @@ TEST_F(StartAndQuitTest, QuittingAfterAnInfectionOffersFeedbackOnceThenEnds) {
     saveScreenshot(app().feedBackWindow(), "feedback");
 
     // Reopening brings the main window back; a second quit ends at once.
-    app().closeFeedBackWindow();
-    EXPECT_EQ(terminations, 0);
     EXPECT_TRUE(app().applicationShouldHandleReopen());
     EXPECT_TRUE(app().window()->isVisible());
     app().terminateApp();
     EXPECT_EQ(terminations, 1);
+}
+
+TEST_F(StartAndQuitTest, NotNowAtQuitEndsTheApplication) {
+    infect();
+    for (const auto& notNow : std::vector<std::function<void()>>{
+             [&] { in<QPushButton>(app().feedBackWindow(), "closeFeedBackButton")->click(); },
+             [&] { QTest::keyClick(app().feedBackWindow(), Qt::Key_Escape); }}) {
+        scanNow();
+        const int before = terminations;
+        app().terminateApp();
+        ASSERT_TRUE(app().feedBackWindow()->isVisible());
+        notNow();
+        EXPECT_FALSE(app().feedBackWindow()->isVisible());
+        // The user asked to quit: no process stays behind without a window.
+        EXPECT_EQ(terminations, before + 1);
+    }
 }
 
 TEST_F(StartAndQuitTest, ClosingTheFeedbackWindowByItsCloseControlEnds) {
@@ -114,6 +261,9 @@ TEST_F(StartAndQuitTest, CleanEndPresentsTheFeedbackAsASheetThatClosesWithoutEnd
     app().cleanEnd();
     EXPECT_TRUE(app().feedBackWindow()->isVisible());
     EXPECT_EQ(app().feedBackWindow()->windowModality(), Qt::WindowModal);
+    QTest::keyClick(app().feedBackWindow(), Qt::Key_Escape);
+    EXPECT_FALSE(app().feedBackWindow()->isVisible());
+    app().cleanEnd();
     button("closeFeedBackButton")->click();
     EXPECT_FALSE(app().feedBackWindow()->isVisible());
     EXPECT_EQ(app().feedBackWindow()->windowModality(), Qt::NonModal);
@@ -130,13 +280,52 @@ TEST_F(StartAndQuitTest, GermanTableTranslatesTheKeysAndTheHomePage) {
     button("homePageButton")->click();
     EXPECT_EQ(desktop->openedUrls, std::vector<QString>{"http://www.tolvane.com/de/"});
     QCoreApplication::removeTranslator(&german);
+}
 
-    QTranslator english;
-    ASSERT_TRUE(english.load(":/i18n/dezizavure_en.qm"));
-    QCoreApplication::installTranslator(&english);
-    EXPECT_EQ(QCoreApplication::translate("KuAppDelegate", "No torjan"), "No trojans found");
-    EXPECT_EQ(QCoreApplication::translate("KuAppDelegate", "clean End"), "Cleaning finished");
-    QCoreApplication::removeTranslator(&english);
+// Every locale reads words: its own table, else English; counts take their plural forms; the
+// keys that are misspelt or say something else never reach the screen.
+TEST(StringTableTest, EveryLocaleReadsWordsWithPluralFormsNeverRawKeys) {
+    struct Case {
+        const char* locale;
+        const char* noTrojans;
+        const char* oneFile;
+        const char* twoFiles;
+        const char* minimise;
+    };
+    for (const auto& c : {
+             Case{"en_US", "No trojans found", "1 infected file", "2 infected files", "Minimise"},
+             Case{"de_DE", "Keine Trojaner gefunden", "1 infizierte Datei", "2 infizierte Dateien",
+                  "Minimieren"},
+             Case{"de_AT", "Keine Trojaner gefunden", "1 infizierte Datei", "2 infizierte Dateien",
+                  "Minimieren"},
+             Case{"fr_FR", "No trojans found", "1 infected file", "2 infected files", "Minimise"},
+             Case{"C", "No trojans found", "1 infected file", "2 infected files", "Minimise"},
+         }) {
+        SCOPED_TRACE(c.locale);
+        QTranslator table;
+        ASSERT_TRUE(loadStringTable(table, QLocale(c.locale)));
+        QCoreApplication::installTranslator(&table);
+        auto words = [](const char* context, const char* key, int n = -1) {
+            return QCoreApplication::translate(context, key, nullptr, n);
+        };
+        EXPECT_EQ(words("KuAppDelegate", "No torjan"), c.noTrojans);
+        EXPECT_EQ(words("KuAppDelegate", "Infection of %d files", 1), c.oneFile);
+        EXPECT_EQ(words("KuAppDelegate", "Infection of %d files", 2), c.twoFiles);
+        EXPECT_EQ(words("KuTitleStrip", "Minimise"), c.minimise);
+        // One found file is said in the singular, two in the plural.
+        for (const char* counted :
+             {"Found %d files were infected", "Scanning\u2026 %n places examined"}) {
+            const QString one = words("KuAppDelegate", counted, 1);
+            EXPECT_TRUE(one.contains("1 ")) << one.toStdString();
+            EXPECT_NE(QString(one).replace("1", "2"), words("KuAppDelegate", counted, 2))
+                << one.toStdString();
+        }
+        for (const char* key : {"No torjan", "clean End", "Found %d files were infected",
+                                "Is not a valid email address"}) {
+            EXPECT_NE(words("KuAppDelegate", key).toStdString(), key);
+        }
+        QCoreApplication::removeTranslator(&table);
+    }
 }
 
 }  // namespace
@@ -154,7 +343,7 @@ TEST(KuInstanceGuardTest, SecondStartHandsTheReopenToTheRunningInstance) {
     // A second start meets the first one: it hands over and would end.
     KuInstanceGuard second(name);
     EXPECT_TRUE(second.handOverToRunningInstance());
-    QTRY_COMPARE_WITH_TIMEOUT(reopens, 1, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reopens == 1; }, 5000));
 }
 
 TEST(KuInstanceGuardTest, SocketLeftByACrashedInstanceDoesNotBlockTheNextStart) {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,51 @@ TEST_F(RelaunchDeathTest, MissingOrUnrunnableToolsFailBeforeAskingAnyone) {
         settings = saved;
         fs::permissions(tree / "tools/pkcheck",
                         fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    }
+}
+
+// The relaunch says which stage stopped it and with what code, so the app can tell the user.
+TEST_F(RelaunchDeathTest, AFailedRelaunchSaysWhichStageStoppedItAndWhy) {
+    using Stage = KuElevationFailure::Stage;
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::string expected;  // "stage code", or "none" when the program was started
+    };
+    const std::vector<Case> cases = {
+        {"granted", [&] { pkcheckAnswers(0); }, "none"},
+        {"pkexec missing", [&] { settings.pkexecProgram = tree / "tools/absent"; },
+         std::to_string(static_cast<int>(Stage::ToolsUnusable)) + " 2"},
+        {"refused", [&] { pkcheckAnswers(1); },
+         std::to_string(static_cast<int>(Stage::RightsNotGranted)) + " 1"},
+        {"dismissed", [&] { pkcheckAnswers(3); },
+         std::to_string(static_cast<int>(Stage::RightsNotGranted)) + " 3"},
+        {"pkexec dismissed",
+         [&] {
+             pkcheckAnswers(0);
+             tree.write("tools/pkexec.status", "126");
+         },
+         std::to_string(static_cast<int>(Stage::LaunchFailed)) + " 126"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto saved = settings;
+        c.arrange();
+        const std::string answer = tree / "answer";
+        EXPECT_EXIT(
+            {
+                becomeUnprivileged();
+                auto failure = relaunchWithAdminPrivilege("-root", settings);
+                std::ofstream(answer)
+                    << (failure ? std::to_string(static_cast<int>(failure->stage)) + " " +
+                                      std::to_string(failure->code)
+                                : std::string("none"));
+                ::_exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+        EXPECT_EQ(tree.read("answer"), c.expected);
+        settings = saved;
+        std::filesystem::remove(tree / "tools/pkexec.status");
     }
 }
 

@@ -10,3 +10,6 @@ printf '%s\n' "$@" > "$here/pkexec.calls.partial"
 echo "$PPID" > "$here/pkexec.parent"
 sleep 0.3
 mv "$here/pkexec.calls.partial" "$here/pkexec.calls"
+# A status written beside it is what it ends with, as the real one ends with 126 when the dialog
+# was dismissed.
+if [ -f "$here/pkexec.status" ]; then exit "$(cat "$here/pkexec.status")"; fi

@@ -15,12 +15,56 @@
         <translation>Dateien</translation>
     </message>
     <message>
-        <source>File</source>
-        <translation>Datei</translation>
-    </message>
-    <message>
         <source>Size</source>
         <translation>Größe</translation>
+    </message>
+    <message>
+        <source>no answer came</source>
+        <translation>keine Antwort kam</translation>
+    </message>
+    <message>
+        <source>Feedback sent</source>
+        <translation>Rückmeldung gesendet</translation>
+    </message>
+    <message>
+        <source>Thank you: your feedback was sent.</source>
+        <translation>Danke: Ihre Rückmeldung wurde gesendet.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>Suche nach Updates…</translation>
+    </message>
+    <message>
+        <source>the answer named no version</source>
+        <translation>die Antwort nannte keine Version</translation>
+    </message>
+    <message>
+        <source>You have the latest version (%1)</source>
+        <translation>Sie haben die neueste Version (%1)</translation>
+    </message>
+    <message>
+        <source>Version %1 is available</source>
+        <translation>Version %1 ist verfügbar</translation>
+    </message>
+    <message>
+        <source>Do&amp;wnload</source>
+        <translation>Herunter&amp;laden</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <source>Opens the product page to download the new version</source>
+        <translation>Öffnet die Produktseite, um die neue Version herunterzuladen</translation>
+    </message>
+    <message>
+        <source>Could not check for updates: %1</source>
+        <translation>Konnte nicht nach Updates suchen: %1</translation>
     </message>
     <message>
         <source>Web page</source>
@@ -42,9 +86,12 @@
         <source>could not be removed</source>
         <translation>konnte nicht entfernt werden</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Found %d files were infected</source>
-        <translation>%d infizierte Dateien gefunden</translation>
+        <translation>
+            <numerusform>%n infizierte Datei gefunden</numerusform>
+            <numerusform>%n infizierte Dateien gefunden</numerusform>
+        </translation>
     </message>
     <message>
         <source>No torjan</source>
@@ -54,9 +101,12 @@
         <source>clean End</source>
         <translation>Bereinigung abgeschlossen</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Infection of %d files</source>
-        <translation>%d infizierte Dateien</translation>
+        <translation>
+            <numerusform>%n infizierte Datei</numerusform>
+            <numerusform>%n infizierte Dateien</numerusform>
+        </translation>
     </message>
     <message>
         <source>Is not a valid email address</source>
@@ -82,6 +132,57 @@
         <source>These files are still there:</source>
         <translation>Diese Dateien sind noch da:</translation>
     </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>the system&apos;s authorization tools (pkcheck, pkexec) cannot be run: %1</source>
+        <translation>die Berechtigungswerkzeuge des Systems (pkcheck, pkexec) lassen sich nicht ausführen: %1</translation>
+    </message>
+    <message>
+        <source>the system refused the request.</source>
+        <translation>das System hat die Anfrage abgelehnt.</translation>
+    </message>
+    <message>
+        <source>no password dialog could be shown: no authentication agent is running.</source>
+        <translation>es konnte kein Passwortdialog gezeigt werden: kein Authentifizierungsagent läuft.</translation>
+    </message>
+    <message>
+        <source>the password dialog was closed.</source>
+        <translation>der Passwortdialog wurde geschlossen.</translation>
+    </message>
+    <message>
+        <source>the system could not check the request (status %1).</source>
+        <translation>das System konnte die Anfrage nicht prüfen (Status %1).</translation>
+    </message>
+    <message>
+        <source>DeziZavure could not be started with administrator rights (status %1).</source>
+        <translation>DeziZavure konnte nicht mit Administratorrechten gestartet werden (Status %1).</translation>
+    </message>
+    <message>
+        <source>Nothing was removed</source>
+        <translation>Nichts wurde entfernt</translation>
+    </message>
+    <message>
+        <source>Administrator rights are needed for these places:</source>
+        <translation>Für diese Orte sind Administratorrechte nötig:</translation>
+    </message>
+    <message>
+        <source>found again by the scan after the removal</source>
+        <translation>nach dem Entfernen erneut gefunden</translation>
+    </message>
+    <message numerus="yes">
+        <source>Scanning… %n places examined</source>
+        <translation>
+            <numerusform>Prüfung läuft… %n Ort geprüft</numerusform>
+            <numerusform>Prüfung läuft… %n Orte geprüft</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>KuDetailWindow</name>
@@ -90,20 +191,32 @@
         <translation>Infizierte Dateien</translation>
     </message>
     <message>
+        <source>Each file&apos;s name, the folder it lies in and its size</source>
+        <translation>Name, Ordner und Größe jeder Datei</translation>
+    </message>
+    <message>
         <source>Show in &amp;file manager</source>
         <translation>In der &amp;Dateiverwaltung zeigen</translation>
     </message>
     <message>
-        <source>Show the selected file in the file manager</source>
-        <translation>Die gewählte Datei in der Dateiverwaltung zeigen</translation>
+        <source>Show in file manager</source>
+        <translation>In der Dateiverwaltung zeigen</translation>
+    </message>
+    <message>
+        <source>Shows the selected file in the file manager</source>
+        <translation>Zeigt die gewählte Datei in der Dateiverwaltung</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Closes the list of infected files</source>
+        <translation>Schließt die Liste der infizierten Dateien</translation>
     </message>
     <message>
         <source>&amp;Close</source>
         <translation>S&amp;chließen</translation>
-    </message>
-    <message>
-        <source>Close the list of infected files</source>
-        <translation>Die Liste der infizierten Dateien schließen</translation>
     </message>
 </context>
 <context>
@@ -125,6 +238,14 @@
         <translation>E-Mail-Adresse</translation>
     </message>
     <message>
+        <source>Optional: where the maker may answer you</source>
+        <translation>Freiwillig: wohin der Hersteller Ihnen antworten kann</translation>
+    </message>
+    <message>
+        <source>Address error</source>
+        <translation>Adressfehler</translation>
+    </message>
+    <message>
         <source>&amp;Message:</source>
         <translation>&amp;Nachricht:</translation>
     </message>
@@ -133,8 +254,20 @@
         <translation>Nachricht</translation>
     </message>
     <message>
+        <source>Optional: what you would like the maker to know</source>
+        <translation>Freiwillig: was der Hersteller wissen soll</translation>
+    </message>
+    <message>
         <source>Sent with your words: the infected paths, and this computer&apos;s model, serial number, system version and boot time.</source>
         <translation>Mit Ihren Worten gesendet: die infizierten Pfade sowie Modell, Seriennummer, Systemversion und Startzeit dieses Computers.</translation>
+    </message>
+    <message>
+        <source>Sending status</source>
+        <translation>Sendestatus</translation>
+    </message>
+    <message>
+        <source>Sending</source>
+        <translation>Wird gesendet</translation>
     </message>
     <message>
         <source>&amp;Not now</source>
@@ -145,12 +278,40 @@
         <translation>Schließen, ohne zu senden</translation>
     </message>
     <message>
-        <source>Se&amp;nd</source>
-        <translation>Sen&amp;den</translation>
+        <source>Closes this window; nothing is sent</source>
+        <translation>Schließt dieses Fenster; nichts wird gesendet</translation>
+    </message>
+    <message>
+        <source>&amp;Send</source>
+        <translation>&amp;Senden</translation>
+    </message>
+    <message>
+        <source>Sends your address, your message and the infected paths to the maker</source>
+        <translation>Sendet Ihre Adresse, Ihre Nachricht und die infizierten Pfade an den Hersteller</translation>
     </message>
     <message>
         <source>Send the feedback</source>
         <translation>Die Rückmeldung senden</translation>
+    </message>
+    <message>
+        <source>Could not send the feedback: %1. What you wrote is still here.</source>
+        <translation>Die Rückmeldung konnte nicht gesendet werden: %1. Was Sie geschrieben haben, ist noch da.</translation>
+    </message>
+    <message>
+        <source>&amp;Try again</source>
+        <translation>Erneut &amp;versuchen</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Quit without sending</source>
+        <translation>Beenden, ohne zu senden</translation>
     </message>
 </context>
 <context>
@@ -170,6 +331,10 @@
     <message>
         <source>Check for updates</source>
         <translation>Nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>Update status</source>
+        <translation>Update-Status</translation>
     </message>
     <message>
         <source>&amp;Home page</source>
@@ -237,6 +402,17 @@
     </message>
 </context>
 <context>
+    <name>KuTitleStrip</name>
+    <message>
+        <source>Minimise</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
     <name>KuWelcomeWindow</name>
     <message>
         <source>Welcome to DeziZavure</source>
@@ -247,12 +423,44 @@
         <translation>DeziZavure sucht die Flashback-Trojaner und fünf Launch-Agent-Trojaner in allen Ordnern, in denen sie sich verstecken, und entfernt sie. Um diese Ordner zu lesen und zu bereinigen, braucht es Administratorrechte: Sie werden nach dem Passwort eines Administrators gefragt, dann startet DeziZavure mit diesen Rechten neu.</translation>
     </message>
     <message>
+        <source>Why administrator rights were not granted</source>
+        <translation>Warum keine Administratorrechte erteilt wurden</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Ends DeziZavure without asking for administrator rights</source>
+        <translation>Beendet DeziZavure, ohne nach Administratorrechten zu fragen</translation>
+    </message>
+    <message>
         <source>&amp;Continue as administrator</source>
         <translation>Als Administrator fortfahren (&amp;C)</translation>
     </message>
     <message>
         <source>Continue as administrator</source>
         <translation>Als Administrator fortfahren</translation>
+    </message>
+    <message>
+        <source>Asks for an administrator&apos;s password, then starts DeziZavure again with administrator rights</source>
+        <translation>Fragt nach dem Passwort eines Administrators und startet DeziZavure dann mit Administratorrechten neu</translation>
+    </message>
+    <message>
+        <source>Administrator rights were not granted: %1</source>
+        <translation>Administratorrechte wurden nicht erteilt: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Try again</source>
+        <translation>Erneut &amp;versuchen</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Erneut versuchen</translation>
     </message>
 </context>
 </TS>

@@ -15,11 +15,55 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>File</source>
+        <source>Size</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Size</source>
+        <source>no answer came</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Feedback sent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thank you: your feedback was sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking for updates…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the answer named no version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have the latest version (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version %1 is available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do&amp;wnload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opens the product page to download the new version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not check for updates: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -42,9 +86,12 @@
         <source>could not be removed</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Found %d files were infected</source>
-        <translation>%d infected files found</translation>
+        <translation>
+            <numerusform>%n infected file found</numerusform>
+            <numerusform>%n infected files found</numerusform>
+        </translation>
     </message>
     <message>
         <source>No torjan</source>
@@ -54,9 +101,12 @@
         <source>clean End</source>
         <translation>Cleaning finished</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Infection of %d files</source>
-        <translation>%d infected files</translation>
+        <translation>
+            <numerusform>%n infected file</numerusform>
+            <numerusform>%n infected files</numerusform>
+        </translation>
     </message>
     <message>
         <source>Is not a valid email address</source>
@@ -82,6 +132,57 @@
         <source>These files are still there:</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the system&apos;s authorization tools (pkcheck, pkexec) cannot be run: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the system refused the request.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no password dialog could be shown: no authentication agent is running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the password dialog was closed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the system could not check the request (status %1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DeziZavure could not be started with administrator rights (status %1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing was removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Administrator rights are needed for these places:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>found again by the scan after the removal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Scanning… %n places examined</source>
+        <translation>
+            <numerusform>Scanning… %n place examined</numerusform>
+            <numerusform>Scanning… %n places examined</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>KuDetailWindow</name>
@@ -90,19 +191,31 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Each file&apos;s name, the folder it lies in and its size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Show in &amp;file manager</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Show the selected file in the file manager</source>
+        <source>Show in file manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shows the selected file in the file manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Closes the list of infected files</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>&amp;Close</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Close the list of infected files</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -125,6 +238,14 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Optional: where the maker may answer you</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Address error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&amp;Message:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -133,7 +254,19 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Optional: what you would like the maker to know</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Sent with your words: the infected paths, and this computer&apos;s model, serial number, system version and boot time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sending status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sending</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -145,11 +278,39 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Se&amp;nd</source>
+        <source>Closes this window; nothing is sent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sends your address, your message and the infected paths to the maker</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Send the feedback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not send the feedback: %1. What you wrote is still here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit without sending</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -169,6 +330,10 @@
     </message>
     <message>
         <source>Check for updates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update status</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -237,6 +402,17 @@
     </message>
 </context>
 <context>
+    <name>KuTitleStrip</name>
+    <message>
+        <source>Minimise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>KuWelcomeWindow</name>
     <message>
         <source>Welcome to DeziZavure</source>
@@ -247,11 +423,43 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Why administrator rights were not granted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ends DeziZavure without asking for administrator rights</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&amp;Continue as administrator</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Continue as administrator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Asks for an administrator&apos;s password, then starts DeziZavure again with administrator rights</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Administrator rights were not granted: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try again</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

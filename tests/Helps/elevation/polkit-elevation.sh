@@ -5,7 +5,9 @@
 # The privileged relaunch with the real polkit: a system message bus and polkitd of our own, our
 # action installed with the app's path, and a rule for a test user. Granted: the welcome button
 # leads to a root instance whose arguments are exactly "-root", which works for the test user and
-# shows its main window; pkexec with other arguments runs nothing that takes them. Refused: one "Copy Rights Unsuccessful" line and exit status 0.
+# shows its main window; pkexec with other arguments runs nothing that takes them. Refused: one
+# "Copy Rights Unsuccessful" line, the welcome window stays and says so, and its Quit button ends
+# the instance with status 0.
 # Changes the machine while it runs (a user, the action, a rule) and undoes it at the end, so it
 # runs only where asked to (.ci/run). Usage: polkit-elevation.sh APP POLICY SCREENSHOT_DIR
 set -uo pipefail
@@ -119,7 +121,7 @@ start_and_press() {
     welcome=$(await_window "Welcome to DeziZavure") ||
         { fail "no welcome window for $user ($(xvfb_state)): $(cat "$log")"; return 1; }
     # The button's middle, in the welcome window's own coordinates.
-    xdotool mousemove --window "$welcome" 306 216 click 1
+    xdotool mousemove --window "$welcome" 306 264 click 1
 }
 
 # Granted.
@@ -169,6 +171,19 @@ rm -f "$said"
 # Refused.
 rule_answers NO
 if start_and_press "$log"; then
+    # The refusal is said in the welcome window, which stays for another try or to quit.
+    for _ in $(seq 300); do
+        grep -q "^Copy Rights Unsuccessful: " "$log" && break
+        sleep 0.1
+    done
+    if welcome=$(await_window "Welcome to DeziZavure" 10); then
+        sleep 0.5
+        import -window "$welcome" "$shots/elevation-refused.png"
+        # Quit, beside the button that tries again.
+        xdotool mousemove --window "$welcome" 110 264 click 1
+    else
+        fail "refused: the welcome window did not stay"
+    fi
     timeout 30 tail --pid="$app_pid" -f /dev/null
     wait "$app_pid"
     status=$?

@@ -1,0 +1,15 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "Application/KuStringTable.h"
+
+#include <QLocale>
+#include <QTranslator>
+
+bool loadStringTable(QTranslator& translator, const QLocale& locale) {
+    static const QString kTables = QStringLiteral(":/i18n");
+    if (translator.load(locale, QStringLiteral("dezizavure"), QStringLiteral("_"), kTables)) {
+        return true;
+    }
+    return translator.load(QStringLiteral("dezizavure_en"), kTables);
+}

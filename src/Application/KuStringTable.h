@@ -1,0 +1,12 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+class QLocale;
+class QTranslator;
+
+// Loads the string table for a locale into the translator: the locale's own table, else the
+// English one. Every key is some table's key, and a few keys are not words a person should read
+// ("No torjan", "clean End"), so a locale without a table of its own reads English, never keys.
+bool loadStringTable(QTranslator& translator, const QLocale& locale);

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 DeziZavure contributors
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# The real app on a real X server, driven through the accessibility bus (AT-SPI) as a
+# screen-reader user would, in English (the C locale) and German: an ordinary user's welcome
+# window up to a refused elevation and Quit; root's main window, its start texts and a web link
+# that root may not open in a browser. Each run has a session bus and an accessibility bus of its
+# own. Nothing is scanned. Usage: atspi-e2e.sh APP
+set -uo pipefail
+app=$1
+here=$(dirname "$(readlink -f "$0")")
+source "$here/../smoke/xvfb-session.sh"
+launcher=/usr/libexec/at-spi-bus-launcher
+
+for tool in Xvfb dbus-run-session setpriv /usr/bin/python3 "$launcher"; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed (scripts/bootstrap installs it)"
+        exit 0
+    fi
+done
+if ! /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null; then
+    echo "SKIP: the AT-SPI bindings for Python are not installed (scripts/bootstrap installs them)"
+    exit 0
+fi
+if [[ $(id -u) -ne 0 ]]; then
+    echo "SKIP: starting the app as root and as another user needs root"
+    exit 0
+fi
+
+copy=$(reachable_copy "$app") || { echo "FAIL: could not copy the app for another user"; exit 1; }
+start_xvfb || { echo "FAIL: Xvfb did not start"; exit 1; }
+runtimes=()
+trap 'stop_xvfb; rm -rf "${copy%/*}" "${runtimes[@]}"' EXIT
+failures=0
+
+# In a session of its own: the accessibility bus, switched on as a screen reader would, then the
+# app and the driver. The app's standard error is shown when the driver fails.
+session() {
+    local scenario=$1 language=$2
+    cat <<SCRIPT
+set -u
+"$launcher" --launch-immediately &
+launcher_pid=\$!
+# Wait for the accessibility bus, then tell every toolkit that a screen reader listens.
+/usr/bin/python3 - <<'PY' || { echo "FAIL: no accessibility bus"; kill \$launcher_pid; exit 1; }
+import time
+from gi.repository import Gio, GLib
+bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+for _ in range(100):
+    owner = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                          "NameHasOwner", GLib.Variant("(s)", ("org.a11y.Bus",)), None, 0, -1)
+    if owner.unpack()[0]:
+        break
+    time.sleep(0.1)
+else:
+    raise SystemExit(1)
+bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+              GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", True))),
+              None, 0, -1)
+PY
+log=\$(mktemp)
+"$copy" 2>"\$log" &
+app_pid=\$!
+if ! /usr/bin/python3 "$here/drive.py" $scenario $language \$app_pid; then
+    echo "the app said:"; head -n 30 "\$log"
+    kill \$app_pid 2>/dev/null
+    status=1
+else
+    # Quit was pressed: the app ends by itself, with status 0.
+    timeout 30 tail --pid=\$app_pid -f /dev/null
+    wait \$app_pid
+    status=\$?
+    [[ \$status -eq 0 ]] || echo "FAIL: the app ended with \$status after Quit"
+fi
+rm -f "\$log"
+kill \$launcher_pid 2>/dev/null
+exit \$status
+SCRIPT
+}
+
+# run_as USER GROUP SCENARIO LANGUAGE LANG
+run_as() {
+    local user=$1 group=$2 scenario=$3 language=$4 lang=$5 runtime
+    runtime=$(private_runtime_dir "$user")
+    runtimes+=("$runtime")
+    echo "== $scenario as $user, $lang"
+    session "$scenario" "$language" >"$runtime/session.sh"
+    chmod 644 "$runtime/session.sh"
+    if ! timeout 180 setpriv --reuid="$user" --regid="$group" --clear-groups \
+        env -i DISPLAY="$DISPLAY" HOME="$runtime" XDG_RUNTIME_DIR="$runtime" LANG="$lang" \
+        LANGUAGE="$language" PATH=/usr/bin:/bin QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+        dbus-run-session -- bash "$runtime/session.sh"; then
+        echo "FAIL: $scenario as $user in $lang"
+        failures=$((failures + 1))
+    fi
+}
+
+for pair in en=C.UTF-8 de=de_DE.UTF-8; do
+    language=${pair%%=*}
+    lang=${pair#*=}
+    run_as nobody nogroup welcome "$language" "$lang"
+    run_as root root main "$language" "$lang"
+done
+
+[[ $failures -eq 0 ]] && echo "PASS: welcome and main window driven through AT-SPI in English and German"
+exit $((failures > 0))
