@@ -42,3 +42,17 @@ std::string_view roleName(RemovalStep::Role role) {
     }
     return "program";
 }
+
+std::string_view outcomeName(const RemovalStep& step) {
+    switch (step.outcome) {
+        case RemovalStep::Outcome::kPlanned:
+            return step.withheld() ? "withheld" : "planned";
+        case RemovalStep::Outcome::kDone:
+            return "done";
+        case RemovalStep::Outcome::kFailed:
+            return "failed";
+        case RemovalStep::Outcome::kAbsent:
+            return "absent";
+    }
+    return "failed";
+}

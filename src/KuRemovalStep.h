@@ -90,3 +90,5 @@ struct PathProblem {
 std::string_view actionName(RemovalStep::Action action);
 // "agent list", "program", "injected library", "repaired list", ...
 std::string_view roleName(RemovalStep::Role role);
+// What became of a step: "planned", "withheld", "done", "failed" or "absent".
+std::string_view outcomeName(const RemovalStep& step);

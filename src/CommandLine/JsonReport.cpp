@@ -43,20 +43,6 @@ Json suspectList(const std::vector<SuspectList>& suspects) {
     return list;
 }
 
-std::string_view resultText(const RemovalStep& step) {
-    switch (step.outcome) {
-        case RemovalStep::Outcome::kPlanned:
-            return step.withheld() ? "withheld" : "planned";
-        case RemovalStep::Outcome::kDone:
-            return "done";
-        case RemovalStep::Outcome::kFailed:
-            return "failed";
-        case RemovalStep::Outcome::kAbsent:
-            return "absent";
-    }
-    return "failed";
-}
-
 // One entry of "plan" or "actions"; "key" only where a repair drops one.
 Json stepList(const RemovalPlan& steps) {
     Json list = Json::array();
@@ -66,7 +52,7 @@ Json stepList(const RemovalPlan& steps) {
         entry["role"] = roleName(step.role);
         entry["path"] = text(step.path);
         if (step.action == RemovalStep::Action::kRepair) entry["key"] = text(step.key);
-        entry["result"] = resultText(step);
+        entry["result"] = outcomeName(step);
         entry["reason"] = text(step.reason);
         if (step.kept)
             entry["quarantine"] = {{"entry", step.kept->entry}, {"item", step.kept->item}};

@@ -53,10 +53,8 @@ Quarantine::CleanFacts cleanFacts(const Target& target, const ThreatListing& fou
     return facts;
 }
 
-}  // namespace
-
-ScanOutcome TargetSession::scan(RunControl* control) const {
-    Scanner scanner(target_);
+// A scan through scanner, measured; cancelled and empty when the control stopped it.
+ScanOutcome scanWith(Scanner& scanner, RunControl* control) {
     ScanOutcome outcome;
     ScanResult found = scanner.scan(control);
     if (scanner.stopped()) {
@@ -67,6 +65,13 @@ ScanOutcome TargetSession::scan(RunControl* control) const {
     outcome.unexamined = scanner.unexamined();
     outcome.suspects = scanner.suspects();
     return outcome;
+}
+
+}  // namespace
+
+ScanOutcome TargetSession::scan(RunControl* control) const {
+    Scanner scanner(target_);
+    return scanWith(scanner, control);
 }
 
 CleanOutcome TargetSession::clean(CleanOptions options, RunControl* control) const {
@@ -81,14 +86,14 @@ CleanOutcome TargetSession::clean(CleanOptions options, RunControl* control) con
         }
     }
     Scanner scanner(target_);
-    ScanResult found = scanner.scan(control);
-    if (scanner.stopped()) {
+    ScanOutcome first = scanWith(scanner, control);
+    if (first.cancelled) {
         outcome.cancelled = true;
         return outcome;
     }
-    outcome.found = ThreatListing::measure(std::move(found));
-    outcome.unexamined = scanner.unexamined();
-    outcome.suspects = scanner.suspects();
+    outcome.found = std::move(first.found);
+    outcome.unexamined = std::move(first.unexamined);
+    outcome.suspects = std::move(first.suspects);
     if (options.dryRun) {
         outcome.plan = effectiveSteps(scanner.describeRemoval(), outcome.launchctlProgram);
         outcome.remaining = outcome.found;

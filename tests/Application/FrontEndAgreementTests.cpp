@@ -130,7 +130,7 @@ class FrontEndAgreementTest : public AppFixture, public ::testing::WithParamInte
         removeNow();
         for (const auto& step : app().lastClean()->steps) {
             account.steps.push_back(stepText(std::string(actionName(step.action)), step.path,
-                                             outcomeWord(step), appVolume.root()));
+                                             std::string(outcomeName(step)), appVolume.root()));
         }
         auto* stayed = find<QListWidget>("problemList");
         if (isShownInWindow("problemView") && label("resultText")->text() != "clean End") {
@@ -180,20 +180,6 @@ class FrontEndAgreementTest : public AppFixture, public ::testing::WithParamInte
             }
         }
         return account;
-    }
-
-    static std::string outcomeWord(const RemovalStep& step) {
-        switch (step.outcome) {
-            case RemovalStep::Outcome::kPlanned:
-                return step.withheld() ? "withheld" : "planned";
-            case RemovalStep::Outcome::kDone:
-                return "done";
-            case RemovalStep::Outcome::kFailed:
-                return "failed";
-            case RemovalStep::Outcome::kAbsent:
-                return "absent";
-        }
-        return "failed";
     }
 
     TestSupport::FixtureVolume appVolume;
