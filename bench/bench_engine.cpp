@@ -23,6 +23,7 @@
 #include "KuDeziZavure.h"
 #include "Platform/DiagnosticLog.h"
 #include "Platform/FileManager.h"
+#include "Session/TargetSession.h"
 #include "VolumeGenerator.h"
 
 extern char** environ;
@@ -112,6 +113,15 @@ void benchmarkScan(const std::string& root, std::size_t services, int repeat) {
         "(a) scan of %zu services (%zu infected, %zu bytes): scan %.3f s, raw read %.3f s, "
         "ratio %.2f (target <= 2.00); Flashback paths %zu\n",
         services, volume.infectedServices, rawBytes, scan, raw, scan / raw, found);
+    // The same scan as both front ends run it: through the session, with every place counted
+    // for a progress display and a stop checked before each file.
+    const Session::TargetSession session(Session::Target(volume.root, {volume.home}));
+    double watched = bestOf(repeat, [&] {
+        Session::RunControl control;
+        session.scan(&control);
+    });
+    std::printf("(a') the same scan through the session, watched: %.3f s, ratio %.2f\n", watched,
+                watched / raw);
 }
 
 void benchmarkSweep(const std::string& self, const std::string& root, std::size_t entries,
