@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -72,6 +73,7 @@ KuAppDelegate::KuAppDelegate(Settings settings)
     if (!settings_.desktop) settings_.desktop = std::make_shared<KuUserDesktop>();
     if (!settings_.terminate) settings_.terminate = [] { QCoreApplication::quit(); };
     if (!settings_.isPrivileged) settings_.isPrivileged = &KuHelps::checkRunWithRoot;
+    if (!settings_.chooseFolder) settings_.chooseFolder = [this] { return askForFolder(); };
     if (!settings_.elevate) {
         settings_.elevate = [tools = settings_.authorization] {
             return relaunchWithAdminPrivilege("-root", tools);
@@ -167,6 +169,7 @@ void KuAppDelegate::bindActions() {
     connect(welcomeWindow_, &KuWelcomeWindow::quitRequested, this,
             [this] { settings_.terminate(); });
     connect(scanButton, &QPushButton::clicked, this, &KuAppDelegate::startScan);
+    connect(mainForm_->targetChooser, &QComboBox::activated, this, &KuAppDelegate::chooseTarget);
     connect(mainForm_->removeButton, &QPushButton::clicked, this, &KuAppDelegate::removeFiles);
     connectWork();
     connect(showDetailButton, &QPushButton::clicked, this, &KuAppDelegate::showDetailWindow);
@@ -209,18 +212,14 @@ void KuAppDelegate::awakeFromNib() {
         focusRingStyle_->applyToButtonsOf(form);
     }
     versionStatus_ = 0;
-    session_.emplace(*settings_.target);
-    trojanItemDict_.clear();
-    showDetailButton->hide();
     trojanOutlineView->setSelectionMode(QAbstractItemView::NoSelection);
-    attach(bottomStartView, bottomView);
     // The window itself is see-through; its content view paints the picture.
     window_->setAttribute(Qt::WA_TranslucentBackground);
     qreal ratio = window_->devicePixelRatioF();
     mainForm_->contentView->setBgImage(KuImages::imageNamed("contentImage.png", ratio).toImage());
     headView->setBgImage(KuImages::imageNamed("headImage.png", ratio).toImage());
-    // The layout's own status picture, until the first scan replaces it.
-    scanImageView->setPixmap(KuImages::imageNamed("scanStart.png", ratio));
+    tagline_ = mainForm_->subtitleLabel->text();
+    useTarget(*settings_.target, std::nullopt);
     // Scanning is what the main window is for.
     scanButton->setFocus();
     // Whichever window comes up takes the keyboard, so a person can start typing at once.

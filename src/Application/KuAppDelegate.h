@@ -74,6 +74,9 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
         std::function<void()> terminate;
         // Whether this process has administrator rights; by default KuHelps::checkRunWithRoot.
         std::function<bool()> isPrivileged;
+        // Asks for the folder of a Mac disk: its path, or nothing when the user cancelled. By
+        // default Qt's own folder dialog, never the desktop's: as root no outside program runs.
+        std::function<std::optional<QString>()> chooseFolder;
     };
 
     KuAppDelegate();
@@ -95,6 +98,9 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     void delayScan();
     void removeFiles();
     void cleanEnd();
+    // The Mac the window looks at: this computer, or a disk or folder the user chose.
+    const Session::Target& target() const { return session_->target(); }
+    void chooseTarget(int choice);
     // Whether a scan or a removal is running now.
     bool isWorking() const { return runControl_ != nullptr; }
     // The outcome of the latest scan and of the latest removal, as the window shows them.
@@ -141,6 +147,14 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     void loadLayout();
     void bindActions();
     void createOutlineModels();
+
+    // The target: checked as the command line checks a root, shown in the title and header.
+    bool useFolder(const QString& folder);
+    void showRefusedFolder(const QString& reason);
+    void useTarget(const Session::Target& target, const std::optional<QString>& chosenFolder);
+    void showTarget(const std::optional<QString>& chosenFolder);
+    void showStart();
+    std::optional<QString> askForFolder() const;
 
     void attach(QWidget* panel, QWidget* superview);
     void detach(QWidget* panel);
@@ -221,6 +235,9 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     bool existAnti_ = false;
     std::optional<ScanResult> scanResultDictionary_;
     QWidget* window_ = nullptr;
+    // The choice the target chooser shows while the target is kept.
+    int targetChoice_ = 0;
+    QString tagline_;
     // The feedback window was offered because the user asked to quit.
     bool feedBackAtQuit_ = false;
 

@@ -3,6 +3,7 @@
 
 // The scan and clean flow of the main window.
 #include <QApplication>
+#include <QComboBox>
 #include <QFont>
 #include <QLabel>
 #include <QListWidget>
@@ -76,6 +77,7 @@ void KuAppDelegate::endWork() {
     progressTimer_.stop();
     progressText_->hide();
     runControl_.reset();
+    mainForm_->targetChooser->setEnabled(true);
 }
 
 void KuAppDelegate::startScan() {
@@ -85,6 +87,8 @@ void KuAppDelegate::startScan() {
 
 void KuAppDelegate::setScanStates() {
     scanButton->setEnabled(false);
+    // The target stays the one being scanned until the scan ends.
+    mainForm_->targetChooser->setEnabled(false);
     setScanPicture("scan.gif");
     setScanAnimation(true);
     showDetailButton->hide();
@@ -138,6 +142,7 @@ template <class Outcome>
 void KuAppDelegate::runInBackground(QFutureWatcher<Outcome>& watcher,
                                     std::function<Outcome(Session::RunControl*)> work) {
     runControl_ = std::make_shared<Session::RunControl>();
+    mainForm_->targetChooser->setEnabled(false);
     // The worker holds the control too: it outlives the run even if the window goes first.
     watcher.setFuture(QtConcurrent::run(
         [work = std::move(work), control = runControl_] { return work(control.get()); }));

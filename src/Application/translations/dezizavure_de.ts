@@ -183,6 +183,46 @@
             <numerusform>Prüfung läuft… %n Orte geprüft</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Choose a Mac disk or folder</source>
+        <translation>Mac-Volume oder Ordner wählen</translation>
+    </message>
+    <message>
+        <source>Check this folder before you trust the result:</source>
+        <translation>Sehen Sie sich diesen Ordner an, bevor Sie dem Ergebnis trauen:</translation>
+    </message>
+    <message>
+        <source>DeziZavure — %1</source>
+        <translation>DeziZavure — %1</translation>
+    </message>
+    <message>
+        <source>Looking at %1</source>
+        <translation>Geprüft wird %1</translation>
+    </message>
+    <message>
+        <source>DeziZavure</source>
+        <translation>DeziZavure</translation>
+    </message>
+    <message>
+        <source>This disk&apos;s services are not running here: nothing is unloaded</source>
+        <translation>Die Dienste dieses Volumes laufen hier nicht: nichts wird entladen</translation>
+    </message>
+    <message>
+        <source>This folder cannot be scanned</source>
+        <translation>Dieser Ordner kann nicht geprüft werden</translation>
+    </message>
+    <message>
+        <source>This folder cannot be scanned: %1</source>
+        <translation>Dieser Ordner kann nicht geprüft werden: %1</translation>
+    </message>
+    <message>
+        <source>DeziZavure still looks at %1.</source>
+        <translation>DeziZavure prüft weiterhin %1.</translation>
+    </message>
+    <message>
+        <source>DeziZavure still looks at this computer.</source>
+        <translation>DeziZavure prüft weiterhin diesen Computer.</translation>
+    </message>
 </context>
 <context>
     <name>KuDetailWindow</name>
@@ -399,6 +439,26 @@
     <message>
         <source>Scan for trojans</source>
         <translation>Nach Trojanern suchen</translation>
+    </message>
+    <message>
+        <source>Look &amp;at:</source>
+        <translation>&amp;Ziel:</translation>
+    </message>
+    <message>
+        <source>What to scan</source>
+        <translation>Was geprüft wird</translation>
+    </message>
+    <message>
+        <source>This computer, or a Mac disk or folder mounted here</source>
+        <translation>Dieser Computer oder ein hier eingehängtes Mac-Volume oder ein Ordner</translation>
+    </message>
+    <message>
+        <source>This computer</source>
+        <translation>Dieser Computer</translation>
+    </message>
+    <message>
+        <source>A Mac disk or folder…</source>
+        <translation>Mac-Volume oder Ordner…</translation>
     </message>
 </context>
 <context>

@@ -183,6 +183,46 @@
             <numerusform>Scanning… %n places examined</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Choose a Mac disk or folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check this folder before you trust the result:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DeziZavure — %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Looking at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DeziZavure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This disk&apos;s services are not running here: nothing is unloaded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This folder cannot be scanned</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This folder cannot be scanned: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DeziZavure still looks at %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DeziZavure still looks at this computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>KuDetailWindow</name>
@@ -398,6 +438,26 @@
     </message>
     <message>
         <source>Scan for trojans</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Look &amp;at:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What to scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This computer, or a Mac disk or folder mounted here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A Mac disk or folder…</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
