@@ -278,7 +278,8 @@ void KuAppDelegate::showCleanOutcome(const Session::CleanOutcome& outcome) {
         setScanPicture("scanUnSafe.png");
         resultText->setText(
             localized("%d files could not be removed", static_cast<int>(failures.size())));
-        showProblems(summary, places,
+        // What stayed leads the list.
+        showProblems(summary + "\n" + localized("These files are still there:"), places,
                      localized("Next: restart the Mac, then press Scan again. What is still there "
                                "needs administrator rights or removal by hand."));
         return;

@@ -257,7 +257,8 @@ TEST_F(ScanFlowTest, FailedRemovalNeverSaysCleanEndAndListsWhatStayed) {
     EXPECT_EQ(label("resultText")->text(), "2 files could not be removed");
     ASSERT_TRUE(isShownInWindow("problemView"));
     // What went (nothing) and what stayed, first in the list, and what to do next.
-    EXPECT_EQ(label("problemTitle")->text(), "Removed 0 files, repaired 0 lists");
+    EXPECT_EQ(label("problemTitle")->text(),
+              "Removed 0 files, repaired 0 lists\nThese files are still there:");
     EXPECT_TRUE(label("nextStepText")->text().startsWith("Next: restart the Mac, then press Scan"));
     auto* problems = find<QListWidget>("problemList");
     ASSERT_GE(problems->count(), 2);
