@@ -124,6 +124,9 @@ void KuAppDelegate::loadLayout() {
     problemView = mainForm_->problemView;
     problemTitle = mainForm_->problemTitle;
     problemList = mainForm_->problemList;
+    nextStepText = mainForm_->nextStepText;
+    quarantineText = mainForm_->quarantineText;
+    restoreButton = mainForm_->restoreButton;
 
     // Panels that no view holds yet wait outside the window, as they do after a detach.
     for (QWidget* panel :
@@ -132,6 +135,8 @@ void KuAppDelegate::loadLayout() {
     }
     versionCheckIndicator->hide();
     versionStatusText->hide();
+    quarantineText->hide();
+    restoreButton->hide();
     createOutlineModels();
     bindActions();
 }
@@ -147,6 +152,7 @@ void KuAppDelegate::createOutlineModels() {
     fileNameColumn = detailModel_->addColumn(tr("Name"), /*drawsWithImageTextCell=*/true);
     fileFolderColumn = detailModel_->addColumn(tr("Folder"));
     fileSizeColumn = detailModel_->addColumn(tr("Size"));
+    fileStatusColumn = detailModel_->addColumn(tr("Status"));
     detailWindow_->setModel(detailModel_, KuTrojanItem::kIconSize);
 
     // File names are drawn by image-and-text cells; the display hook's image and inset reach
@@ -171,6 +177,7 @@ void KuAppDelegate::bindActions() {
     connect(scanButton, &QPushButton::clicked, this, &KuAppDelegate::startScan);
     connect(mainForm_->targetChooser, &QComboBox::activated, this, &KuAppDelegate::chooseTarget);
     connect(mainForm_->removeButton, &QPushButton::clicked, this, &KuAppDelegate::removeFiles);
+    connect(restoreButton, &QPushButton::clicked, this, &KuAppDelegate::restoreFiles);
     connectWork();
     connect(showDetailButton, &QPushButton::clicked, this, &KuAppDelegate::showDetailWindow);
     connect(trojanOutlineView, &QTreeView::clicked, this,

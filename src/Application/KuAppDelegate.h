@@ -24,6 +24,7 @@
 #include "FeedBack/KuVersionCheck.h"
 #include "Helps/KuAuthorization.h"
 #include "Helps/getAdminPrivilege.h"
+#include "Quarantine/Restore.h"
 #include "Session/RunControl.h"
 #include "Session/TargetSession.h"
 
@@ -97,6 +98,8 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     void setScanStates();
     void delayScan();
     void removeFiles();
+    // Puts back what the latest removal moved to quarantine, on a worker thread.
+    void restoreFiles();
     void cleanEnd();
     // The Mac the window looks at: this computer, or a disk or folder the user chose.
     const Session::Target& target() const { return session_->target(); }
@@ -106,6 +109,7 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     // The outcome of the latest scan and of the latest removal, as the window shows them.
     const std::optional<Session::ScanOutcome>& lastScan() const { return lastScan_; }
     const std::optional<Session::CleanOutcome>& lastClean() const { return lastClean_; }
+    const std::optional<Quarantine::RestoreOutcome>& lastRestore() const { return lastRestore_; }
 
     // The threat tree and the detail sheet.
     int numberOfChildrenOfItem(const QTreeView* view, const QVariant& item) const override;
@@ -161,12 +165,19 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     void setScanPicture(const QString& name);
     void setScanAnimation(bool on);
     void showCountMessage(int total);
-    void showProblems(const QString& title, const std::vector<KuProblemPlace>& places);
+    void showProblems(const QString& title, const std::vector<KuProblemPlace>& places,
+                      const QString& nextStep = {});
     void hideProblems();
     void fillTrojanItems(const Session::ThreatListing& found);
     void showScanOutcome(const Session::ScanOutcome& outcome);
     void showCleanOutcome(const Session::CleanOutcome& outcome);
-    // Runs work on a worker thread; the window shows how far it got until done() takes over.
+    void showQuarantine(const Session::CleanOutcome& outcome);
+    void showRestoreOutcome(const Quarantine::RestoreOutcome& outcome);
+    // What the detail sheet lists from now on, under its title.
+    void setDetailItems(const QString& title, const std::vector<KuPathAccount>& accounts);
+    // The files of the threat selected in the tree, else of the first one.
+    ItemArray selectedThreatItems() const;  // Runs work on a worker thread; the window shows how
+                                            // far it got until done() takes over.
     template <class Outcome>
     void runInBackground(QFutureWatcher<Outcome>& watcher,
                          std::function<Outcome(Session::RunControl*)> work);
@@ -201,16 +212,19 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     std::shared_ptr<Session::RunControl> runControl_;
     QFutureWatcher<Session::ScanOutcome> scanWatcher_;
     QFutureWatcher<Session::CleanOutcome> cleanWatcher_;
+    QFutureWatcher<Quarantine::RestoreOutcome> restoreWatcher_;
     QTimer progressTimer_;
     QLabel* progressText_ = nullptr;
     std::optional<Session::ScanOutcome> lastScan_;
     std::optional<Session::CleanOutcome> lastClean_;
+    std::optional<Quarantine::RestoreOutcome> lastRestore_;
     QLabel* scanImageView = nullptr;
     QPushButton* scanButton = nullptr;
     QPushButton* showDetailButton = nullptr;
     const KuTableColumn* fileNameColumn = nullptr;
     const KuTableColumn* fileFolderColumn = nullptr;
     const KuTableColumn* fileSizeColumn = nullptr;
+    const KuTableColumn* fileStatusColumn = nullptr;
     QTreeView* detailOutlineView = nullptr;
     QMap<QString, ItemArray> trojanItemDict_;
     ItemArray trojanItemArray;
@@ -245,6 +259,10 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     QWidget* problemView = nullptr;
     QLabel* problemTitle = nullptr;
     QListWidget* problemList = nullptr;
+    QLabel* nextStepText = nullptr;
+    // Where a removal's originals went, and the way back.
+    QLabel* quarantineText = nullptr;
+    QPushButton* restoreButton = nullptr;
     QMovie* scanMovie_ = nullptr;
     KuOutlineModel* trojanModel_ = nullptr;
     KuOutlineModel* detailModel_ = nullptr;

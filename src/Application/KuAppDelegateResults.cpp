@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include <set>
+
 #include "Application/KuAppDelegate.h"
 #include "Application/KuBrenloUtil.h"
 #include "Application/KuDesktop.h"
@@ -57,8 +59,15 @@ QVariant KuAppDelegate::objectValueForTableColumn(const QTreeView* view,
         if (!file) return {};
         if (column == fileNameColumn) return file->fileName();
         if (column == fileFolderColumn) return QFileInfo(file->displayPath()).path();
-        if (column == fileSizeColumn)
-            return QString::fromStdString(convertSizeByB(file->fileSize()));
+        // A file a removal dealt with has no size worth showing: it may be gone.
+        if (column == fileSizeColumn) {
+            return file->outcome().isEmpty()
+                       ? QString::fromStdString(convertSizeByB(file->fileSize()))
+                       : QString();
+        }
+        if (column == fileStatusColumn) {
+            return file->outcome().isEmpty() ? localized("infected") : file->outcome();
+        }
         return {};
     }
     if (view == trojanOutlineView) {
@@ -90,7 +99,32 @@ void KuAppDelegate::outlineViewButtonAction(int clickedRow) {
     showDetailWindow();
 }
 
+KuAppDelegate::ItemArray KuAppDelegate::selectedThreatItems() const {
+    if (trojanItemDict_.isEmpty()) return nullptr;
+    const QModelIndex current = trojanOutlineView->currentIndex();
+    const QString name =
+        current.isValid() ? trojanModel_->itemAtRow(current.row()).toString() : QString();
+    return trojanItemDict_.value(name, trojanItemDict_.first());
+}
+
+void KuAppDelegate::setDetailItems(const QString& title,
+                                   const std::vector<KuPathAccount>& accounts) {
+    // One row a file: the first account of it, which for a file that stayed says why.
+    auto items = std::make_shared<std::vector<KuTrojanItem>>();
+    std::set<std::string> listed;
+    for (const auto& account : accounts) {
+        if (account.isFile && listed.insert(account.path).second) {
+            items->emplace_back(account.path, account.outcome);
+        }
+    }
+    trojanItemArray = items;
+    detailWindow_->setWindowTitle(title);
+}
+
 void KuAppDelegate::showDetailWindow() {
+    // Right after a scan, before any threat was chosen: the selected threat's files, else the
+    // first one's.
+    if (!trojanItemArray) trojanItemArray = selectedThreatItems();
     detailWindow_->setWindowModality(Qt::WindowModal);
     detailWindow_->open();
     detailModel_->reloadData();

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <variant>
+
 #include <ui_KuMainWindow.h>
 #include "Application/KuAppDelegate.h"
 #include "Application/KuEngineReport.h"
@@ -70,6 +72,10 @@ void KuAppDelegate::connectWork() {
         endWork();
         const Session::CleanOutcome outcome = cleanWatcher_.result();
         if (!outcome.cancelled) showCleanOutcome(outcome);
+    });
+    connect(&restoreWatcher_, &QFutureWatcherBase::finished, this, [this] {
+        endWork();
+        showRestoreOutcome(restoreWatcher_.result());
     });
 }
 
@@ -153,8 +159,11 @@ void KuAppDelegate::runInBackground(QFutureWatcher<Outcome>& watcher,
 void KuAppDelegate::showProgress() {
     if (!runControl_) return;
     const auto examined = static_cast<int>(runControl_->placesExamined());
-    progressText_->setText(QCoreApplication::translate(
-        "KuAppDelegate", "Scanning\u2026 %n places examined", nullptr, examined));
+    progressText_->setText(restoreWatcher_.isRunning()
+                               ? localized("Restoring\u2026")
+                               : QCoreApplication::translate("KuAppDelegate",
+                                                             "Scanning\u2026 %n places examined",
+                                                             nullptr, examined));
     progressText_->show();
 }
 
@@ -163,11 +172,16 @@ void KuAppDelegate::stopWork() {
     runControl_->cancel();
     scanWatcher_.waitForFinished();
     cleanWatcher_.waitForFinished();
+    restoreWatcher_.waitForFinished();
     endWork();
 }
 
 void KuAppDelegate::delayScan() {
     trojanItemDict_.clear();
+    trojanItemArray = nullptr;
+    detailWindow_->setWindowTitle(QCoreApplication::translate("KuDetailWindow", "Infected files"));
+    quarantineText->hide();
+    restoreButton->hide();
     detach(bottomStartView);
     const Session::TargetSession session = *session_;
     runInBackground<Session::ScanOutcome>(
@@ -226,6 +240,7 @@ void KuAppDelegate::removeFiles() {
 
 void KuAppDelegate::showCleanOutcome(const Session::CleanOutcome& outcome) {
     lastClean_ = outcome;
+    lastRestore_.reset();
     auto failures = KuEngineReport::whatStayed(outcome);
     auto unexamined = KuEngineReport::problemPlaces(outcome.unexamined);
     setScanAnimation(false);
@@ -248,24 +263,97 @@ void KuAppDelegate::showCleanOutcome(const Session::CleanOutcome& outcome) {
                 : KuEngineReport::problemPlaces(outcome.rightsProblems));
         return;
     }
+    // The account: what went and what stayed, each path with its outcome, and the next step.
+    const auto accounts = KuEngineReport::whatWasDone(outcome);
+    setDetailItems(localized("What was done"), accounts);
+    auto places = KuEngineReport::asPlaces(accounts);
+    if (!unexamined.empty()) {
+        // The places the scans missed follow under a line of their own.
+        places.push_back(
+            {localized("%d places could not be examined", static_cast<int>(unexamined.size())),
+             {}});
+        places.insert(places.end(), unexamined.begin(), unexamined.end());
+    }
+    const KuCleanCounts counts = KuEngineReport::counts(outcome);
+    const QString summary = localized("Removed %n files", counts.removedFiles) + ", " +
+                            localized("repaired %n lists", counts.repairedLists);
+    showQuarantine(outcome);
     if (!failures.empty()) {
         // Never "clean End" after files stayed behind: say how many, and list them with why.
         setScanPicture("scanUnSafe.png");
         resultText->setText(
             localized("%d files could not be removed", static_cast<int>(failures.size())));
-        showProblems(localized("These files are still there:"), failures);
+        // What stayed leads the list.
+        showProblems(summary + "\n" + localized("These files are still there:"), places,
+                     localized("Next: restart the Mac, then press Scan again. What is still there "
+                               "needs administrator rights or removal by hand."));
         return;
     }
     setScanPicture("scanSafe.png");
     resultText->setText(localized("clean End"));
-    if (!unexamined.empty()) {
-        showProblems(
-            localized("%d places could not be examined", static_cast<int>(unexamined.size())),
-            unexamined);
-    }
+    if (accounts.empty() && unexamined.empty()) return;
+    showProblems(summary, places,
+                 accounts.empty()
+                     ? QString()
+                     : localized("Next: restart the Mac, so that nothing the trojans started "
+                                 "stays in memory."));
 }
 
-void KuAppDelegate::showProblems(const QString& title, const std::vector<KuProblemPlace>& places) {
+void KuAppDelegate::showQuarantine(const Session::CleanOutcome& outcome) {
+    // Only a removal that kept originals can be undone.
+    quarantineText->setText(localized("Moved to quarantine"));
+    quarantineText->setVisible(outcome.quarantineEntry.has_value());
+    restoreButton->setVisible(outcome.quarantineEntry.has_value());
+    restoreButton->setEnabled(true);
+}
+
+void KuAppDelegate::restoreFiles() {
+    if (isWorking() || !lastClean_ || !lastClean_->quarantineEntry) return;
+    restoreButton->setEnabled(false);
+    scanButton->setEnabled(false);
+    // The entry of the latest removal, from the app's own store: nothing the user types.
+    const std::string folder = settings_.quarantineFolder;
+    const std::string entry = *lastClean_->quarantineEntry;
+    runInBackground<Quarantine::RestoreOutcome>(
+        restoreWatcher_, [folder, entry](Session::RunControl*) {
+            auto store = Quarantine::Store::open(folder, /*create=*/false);
+            if (auto* reason = std::get_if<std::string>(&store)) {
+                Quarantine::RestoreOutcome unread;
+                unread.entryId = entry;
+                unread.error = *reason;
+                return unread;
+            }
+            Quarantine::RestoreRequest request;
+            request.entry = entry;
+            return Quarantine::restore(std::get<Quarantine::Store>(store), request);
+        });
+}
+
+void KuAppDelegate::showRestoreOutcome(const Quarantine::RestoreOutcome& outcome) {
+    lastRestore_ = outcome;
+    scanButton->setEnabled(true);
+    // The entry is marked restored: a second restore would refuse every file.
+    restoreButton->hide();
+    quarantineText->setText(localized("Restored from quarantine"));
+    const auto accounts = KuEngineReport::whatWasRestored(outcome);
+    setDetailItems(localized("What was restored"), accounts);
+    setScanPicture("scanUnSafe.png");
+    if (outcome.error) {
+        resultText->setText(localized("Nothing was restored"));
+    } else if (!outcome.refused.empty()) {
+        resultText->setText(
+            localized("%d files could not be restored", static_cast<int>(outcome.refused.size())));
+    } else {
+        resultText->setText(
+            localized("Restored %n files", static_cast<int>(outcome.restored.size())));
+    }
+    showProblems(localized("What was restored"), KuEngineReport::asPlaces(accounts),
+                 localized("Next: the restored files include the trojan's own. Press Scan to "
+                           "find them again."));
+}
+
+void KuAppDelegate::showProblems(const QString& title, const std::vector<KuProblemPlace>& places,
+                                 const QString& nextStep) {
     problemTitle->setText(title);
     problemList->clear();
     // Each place on a line of its own with its reason below it; long texts wrap, nothing hides.
@@ -275,6 +363,12 @@ void KuAppDelegate::showProblems(const QString& title, const std::vector<KuProbl
         problemList->addItem(place.reason.isEmpty() ? place.path
                                                     : place.path + "\n    " + place.reason);
     }
+    nextStepText->setText(nextStep);
+    nextStepText->setVisible(!nextStep.isEmpty());
+    // The list reaches down to the next step, or to the panel's foot when there is none.
+    problemList->resize(
+        problemList->width(),
+        (nextStep.isEmpty() ? problemView->height() : nextStepText->y() - 4) - problemList->y());
     // The list takes the place of the status picture.
     scanImageView->hide();
     attach(problemView, mainForm_->contentView);

@@ -41,7 +41,9 @@ void KuDetailWindow::fitColumns() {
     if (header->count() < 3) return;
     header->setSectionResizeMode(1, QHeaderView::Stretch);
     ui_->detailOutlineView->resizeColumnToContents(0);
-    ui_->detailOutlineView->resizeColumnToContents(2);
+    for (int column = 2; column < header->count(); ++column) {
+        ui_->detailOutlineView->resizeColumnToContents(column);
+    }
     // A long name must not push the folder out of sight.
     const int nameLimit = ui_->detailOutlineView->viewport()->width() / 2;
     if (header->sectionSize(0) > nameLimit) header->resizeSection(0, nameLimit);

@@ -26,7 +26,8 @@ class KuDetailWindow : public QDialog {
     // Shows the model's rows; the icon column's rows are made tall enough for an icon of
     // `iconSize` pixels.
     void setModel(QAbstractItemModel* model, int iconSize);
-    // Column widths that fit the sheet: the name and the size as they are, the folder the rest.
+    // Column widths that fit the sheet: the name, the size and the status as they are, the folder
+    // the rest.
     void fitColumns();
 
     // Escape and the close control close the sheet as its Close button does.

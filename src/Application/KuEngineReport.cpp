@@ -16,6 +16,71 @@ QString displayPath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
+QString words(const char* text) { return QCoreApplication::translate("KuAppDelegate", text); }
+
+// What a step that went through did, in a word.
+QString doneWord(RemovalStep::Action action) {
+    switch (action) {
+        case RemovalStep::Action::kUnsetenv:
+            return words("unset for every service");
+        case RemovalStep::Action::kUnload:
+            return words("stopped");
+        case RemovalStep::Action::kRepair:
+            return words("repaired");
+        case RemovalStep::Action::kDelete:
+        case RemovalStep::Action::kSweep:
+            return words("removed");
+    }
+    return {};
+}
+
+QString outcomeOf(const RemovalStep& step) {
+    switch (step.outcome) {
+        case RemovalStep::Outcome::kDone:
+            return doneWord(step.action);
+        case RemovalStep::Outcome::kAbsent:
+            return words("already gone");
+        case RemovalStep::Outcome::kFailed:
+            return words("failed: %1").arg(QString::fromStdString(step.reason));
+        case RemovalStep::Outcome::kPlanned:
+            return step.reason.empty() ? words("not done")
+                                       : words("kept: %1").arg(QString::fromStdString(step.reason));
+    }
+    return {};
+}
+
+std::vector<KuPathAccount> stayed(const Session::CleanOutcome& outcome) {
+    std::map<std::string, std::string> reasons = outcome.failureReasons;
+    for (const auto& step : outcome.steps) {
+        if (!step.reason.empty()) reasons.emplace(step.path, step.reason);
+    }
+    std::vector<std::string> paths = outcome.removalFailures;
+    std::set<std::string> listed(paths.begin(), paths.end());
+    for (const auto& [threat, found] : outcome.remaining.threats) {
+        for (const auto& path : found) {
+            if (listed.insert(path).second) paths.push_back(path);
+        }
+    }
+    std::vector<KuPathAccount> places;
+    places.reserve(paths.size());
+    for (const auto& path : paths) {
+        auto reason = reasons.find(path);
+        places.push_back({path, reason != reasons.end()
+                                    ? QString::fromStdString(reason->second)
+                                    : words("found again by the scan after the removal")});
+    }
+    return places;
+}
+
+// Unsetting a variable or stopping a service leaves every file as it was.
+bool changesAFile(RemovalStep::Action action) {
+    return action != RemovalStep::Action::kUnsetenv && action != RemovalStep::Action::kUnload;
+}
+
+bool isDone(const RemovalStep& step, RemovalStep::Action action) {
+    return step.action == action && step.outcome == RemovalStep::Outcome::kDone;
+}
+
 }  // namespace
 
 std::vector<KuProblemPlace> problemPlaces(const std::vector<PathProblem>& problems) {
@@ -28,26 +93,53 @@ std::vector<KuProblemPlace> problemPlaces(const std::vector<PathProblem>& proble
 }
 
 std::vector<KuProblemPlace> whatStayed(const Session::CleanOutcome& outcome) {
-    std::map<std::string, std::string> reasons = outcome.failureReasons;
+    return asPlaces(stayed(outcome));
+}
+
+std::vector<KuPathAccount> whatWasDone(const Session::CleanOutcome& outcome) {
+    std::vector<KuPathAccount> accounts;
+    std::set<std::string> listed;
+    for (auto& place : stayed(outcome)) {
+        listed.insert(place.path);
+        accounts.push_back(std::move(place));
+    }
     for (const auto& step : outcome.steps) {
-        if (!step.reason.empty()) reasons.emplace(step.path, step.reason);
+        // A step that went through is always told (a list that stayed may still have been
+        // stopped); one that did not is told once per path, where what stayed says why.
+        if (!listed.insert(step.path).second && !step.succeeded()) continue;
+        accounts.push_back({step.path, outcomeOf(step), changesAFile(step.action)});
     }
-    std::vector<std::string> paths = outcome.removalFailures;
-    std::set<std::string> listed(paths.begin(), paths.end());
-    for (const auto& [threat, found] : outcome.remaining.threats) {
-        for (const auto& path : found) {
-            if (listed.insert(path).second) paths.push_back(path);
-        }
+    return accounts;
+}
+
+KuCleanCounts counts(const Session::CleanOutcome& outcome) {
+    KuCleanCounts counts;
+    for (const auto& step : outcome.steps) {
+        if (isDone(step, RemovalStep::Action::kDelete)) ++counts.removedFiles;
+        if (isDone(step, RemovalStep::Action::kRepair)) ++counts.repairedLists;
     }
+    return counts;
+}
+
+std::vector<KuPathAccount> whatWasRestored(const Quarantine::RestoreOutcome& outcome) {
+    if (outcome.error) return {{"", QString::fromStdString(*outcome.error), false}};
+    std::vector<KuPathAccount> accounts;
+    for (const auto& path : outcome.restored) accounts.push_back({path, words("restored")});
+    for (const auto& refused : outcome.refused) {
+        accounts.push_back(
+            {refused.path, words("not restored: %1").arg(QString::fromStdString(refused.reason))});
+    }
+    return accounts;
+}
+
+std::vector<KuProblemPlace> asPlaces(const std::vector<KuPathAccount>& accounts) {
     std::vector<KuProblemPlace> places;
-    places.reserve(paths.size());
-    for (const auto& path : paths) {
-        auto reason = reasons.find(path);
-        places.push_back({displayPath(path),
-                          reason != reasons.end()
-                              ? QString::fromStdString(reason->second)
-                              : QCoreApplication::translate(
-                                    "KuAppDelegate", "found again by the scan after the removal")});
+    places.reserve(accounts.size());
+    for (const auto& account : accounts) {
+        // An account of no path (an entry that could not be read) is its words alone.
+        places.push_back(account.path.empty()
+                             ? KuProblemPlace{account.outcome, {}}
+                             : KuProblemPlace{displayPath(account.path), account.outcome});
     }
     return places;
 }

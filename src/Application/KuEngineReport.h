@@ -7,12 +7,28 @@
 
 #include <vector>
 
+#include "Quarantine/Restore.h"
 #include "Session/Outcome.h"
 
 // A place the engine could not deal with, and why.
 struct KuProblemPlace {
     QString path;
     QString reason;
+};
+
+// What became of one path a removal or a restore dealt with.
+struct KuPathAccount {
+    std::string path;
+    // "removed", "repaired", "already gone", or why the path stayed as it was.
+    QString outcome;
+    // What became of a file or folder on the target, not of a variable or a running service.
+    bool isFile = true;
+};
+
+// The totals of a removal: files deleted and lists repaired, counting only steps that succeeded.
+struct KuCleanCounts {
+    int removedFiles = 0;
+    int repairedLists = 0;
 };
 
 // What the window shows besides the findings: the session's account of its gaps, as texts.
@@ -22,5 +38,13 @@ std::vector<KuProblemPlace> problemPlaces(const std::vector<PathProblem>& proble
 // Each file still there after a removal: those whose step failed or was withheld, with the reason
 // the step gave, and those the scan after the removal found again.
 std::vector<KuProblemPlace> whatStayed(const Session::CleanOutcome& outcome);
+// Every path of a removal: first what stayed, with why, then each other step with its outcome.
+std::vector<KuPathAccount> whatWasDone(const Session::CleanOutcome& outcome);
+KuCleanCounts counts(const Session::CleanOutcome& outcome);
+// Every path of a restore: what was put back, then what was refused and why; the error alone when
+// the entry could not be read.
+std::vector<KuPathAccount> whatWasRestored(const Quarantine::RestoreOutcome& outcome);
+// An account as lines of the window's list: the path, and its outcome below it.
+std::vector<KuProblemPlace> asPlaces(const std::vector<KuPathAccount>& accounts);
 
 }  // namespace KuEngineReport

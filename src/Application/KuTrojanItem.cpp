@@ -36,6 +36,10 @@ KuTrojanItem::KuTrojanItem(std::string path, std::uint64_t size)
     fileIcon_ = listIconFor(file);
 }
 
+KuTrojanItem::KuTrojanItem(std::string path, QString outcome) : KuTrojanItem(std::move(path), 0) {
+    outcome_ = std::move(outcome);
+}
+
 QString KuTrojanItem::displayPath() const {
     return QFile::decodeName(QByteArray::fromStdString(filePath_));
 }

@@ -134,7 +134,10 @@ class FrontEndAgreementTest : public AppFixture, public ::testing::WithParamInte
         }
         auto* stayed = find<QListWidget>("problemList");
         if (isShownInWindow("problemView") && label("resultText")->text() != "clean End") {
-            for (int row = 0; row < stayed->count(); ++row) {
+            // What stayed comes first, as many rows as the result says; what went follows.
+            const int stayedRows = label("resultText")->text().section(' ', 0, 0).toInt();
+            EXPECT_LE(stayedRows, stayed->count());
+            for (int row = 0; row < std::min(stayedRows, stayed->count()); ++row) {
                 account.stayed.push_back(rooted(
                     stayed->item(row)->text().section('\n', 0, 0).toStdString(), appVolume.root()));
             }

@@ -5,8 +5,10 @@
 #include <QMovie>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTranslator>
 
 #include "AppFixture.h"
+#include "KuStringTable.h"
 #include "KuTableColumn.h"
 
 namespace {
@@ -143,6 +145,44 @@ TEST_F(ScanFlowTest, DetailSheetListsTheThreatsFilesAndRevealsOnlyASelectedOne) 
     EXPECT_FALSE(app().detailWindow()->isVisible());
 }
 
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The rows of the detail sheet as "name: status".
+std::vector<std::string> detailRows(QTreeView* list) {
+    std::vector<std::string> rows;
+    auto* model = list->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        rows.push_back((model->data(model->index(row, 0)).toString() + ": " +
+                        model->data(model->index(row, 3)).toString())
+                           .toStdString());
+    }
+    return rows;
+}
+
+TEST_F(ScanFlowTest, DetailsRightAfterAScanShowTheSelectedThreatElseTheFirst) {
+    infect();
+    scanNow();
+    auto* list = find<QTreeView>("detailOutlineView");
+    button("showDetailButton")->click();
+    ASSERT_TRUE(app().detailWindow()->isVisible());
+    EXPECT_EQ(app().detailWindow()->windowTitle(), "Infected files");
+    EXPECT_EQ(detailRows(list), (std::vector<std::string>{"www.google.com.tstart.plist: infected",
+                                                          "startp: infected"}));
+    button("closeDetailButton")->click();
+
+    // After a new scan, the threat chosen in the tree (by keyboard, no click) is the one shown.
+    scanNow();
+    auto* tree = find<QTreeView>("trojanOutlineView");
+    tree->setCurrentIndex(tree->model()->index(1, 0));
+    button("showDetailButton")->click();
+    EXPECT_EQ(detailRows(list),
+              (std::vector<std::string>{"com.apple.PubSabAgent.plist: infected",
+                                        "com.apple.PubSabAgent.pfile: infected"}));
+    button("closeDetailButton")->click();
+}
+
 TEST_F(ScanFlowTest, RemoveCleansTheVolumeAndSaysSo) {
     infect();
     scanNow();
@@ -150,7 +190,9 @@ TEST_F(ScanFlowTest, RemoveCleansTheVolumeAndSaysSo) {
     EXPECT_EQ(label("resultText")->text(), "clean End");
     EXPECT_EQ(bottomPanel(), find("scanEndBottimView2"));
     EXPECT_FALSE(isShownInWindow("alertTrojanView"));
-    EXPECT_TRUE(label("scanImageView")->isVisibleTo(app().window()));
+    // The account takes the place of the status picture.
+    EXPECT_FALSE(label("scanImageView")->isVisibleTo(app().window()));
+    EXPECT_TRUE(isShownInWindow("problemView"));
     EXPECT_FALSE(std::filesystem::exists(host("/Library/Application Support/google/startp")));
     EXPECT_FALSE(
         std::filesystem::exists(host("~/Library/LaunchAgents/com.apple.PubSabAgent.plist")));
@@ -161,6 +203,30 @@ TEST_F(ScanFlowTest, RemoveCleansTheVolumeAndSaysSo) {
     ASSERT_TRUE(app().lastClean()->quarantineEntry);
     EXPECT_TRUE(std::filesystem::is_directory(
         tree / ("quarantine/" + *app().lastClean()->quarantineEntry)));
+    // The account: totals, each path with its outcome, and the next step.
+    EXPECT_EQ(label("problemTitle")->text(), "Removed 4 files, repaired 0 lists");
+    auto* account = find<QListWidget>("problemList");
+    std::vector<std::string> lines;
+    for (int row = 0; row < account->count(); ++row) {
+        lines.push_back(account->item(row)->text().toStdString());
+    }
+    EXPECT_TRUE(
+        contains(lines, host("/Library/Application Support/google/startp") + "\n    removed"));
+    EXPECT_TRUE(contains(lines, "DYLD_INSERT_LIBRARIES\n    unset for every service"));
+    EXPECT_TRUE(isShownInWindow("nextStepText"));
+    EXPECT_TRUE(label("nextStepText")->text().startsWith("Next: restart the Mac"));
+    EXPECT_TRUE(isShownInWindow("quarantineText"));
+    EXPECT_TRUE(isShownInWindow("restoreButton"));
+    // Details now say what became of each file, with no size for a file that is gone.
+    button("showDetailButton")->click();
+    auto* list = find<QTreeView>("detailOutlineView");
+    EXPECT_EQ(app().detailWindow()->windowTitle(), "What was done");
+    EXPECT_TRUE(contains(detailRows(list), "startp: removed"));
+    for (const auto& row : detailRows(list)) EXPECT_EQ(row.find("infected"), std::string::npos);
+    EXPECT_EQ(list->model()->data(list->model()->index(0, 2)).toString(), "");
+    saveScreenshot(app().detailWindow(), "detail-sheet-cleaned");
+    button("closeDetailButton")->click();
+
     // What the feedback needs stays: the infection flag and the paths of that scan.
     EXPECT_TRUE(app().existAnti());
     EXPECT_EQ(app().scanResultDictionary()->size(), 2u);
@@ -191,8 +257,12 @@ TEST_F(ScanFlowTest, FailedRemovalNeverSaysCleanEndAndListsWhatStayed) {
     // The program stayed, and so did the list that starts it: the next scan finds both again.
     EXPECT_EQ(label("resultText")->text(), "2 files could not be removed");
     ASSERT_TRUE(isShownInWindow("problemView"));
+    // What went (nothing) and what stayed, first in the list, and what to do next.
+    EXPECT_EQ(label("problemTitle")->text(),
+              "Removed 0 files, repaired 0 lists\nThese files are still there:");
+    EXPECT_TRUE(label("nextStepText")->text().startsWith("Next: restart the Mac, then press Scan"));
     auto* problems = find<QListWidget>("problemList");
-    ASSERT_EQ(problems->count(), 2);
+    ASSERT_GE(problems->count(), 2);
     EXPECT_TRUE(
         problems->item(0)->text().startsWith(QString::fromStdString(host("/Library/launched"))));
     EXPECT_TRUE(problems->item(1)->text().startsWith(
@@ -209,6 +279,83 @@ TEST_F(ScanFlowTest, FailedRemovalNeverSaysCleanEndAndListsWhatStayed) {
     button("scanButton")->click();
     EXPECT_FALSE(isShownInWindow("problemView"));
     EXPECT_TRUE(waitUntil([this] { return button("scanButton")->isEnabled(); }));
+}
+
+// The lines of the account list.
+std::vector<std::string> accountLines(QListWidget* list) {
+    std::vector<std::string> lines;
+    for (int row = 0; row < list->count(); ++row) {
+        lines.push_back(list->item(row)->text().toStdString());
+    }
+    return lines;
+}
+
+TEST_F(ScanFlowTest, RestoreRunsOffTheWindowAndPutsTheOriginalsBack) {
+    infect();
+    scanNow();
+    removeNow();
+    ASSERT_TRUE(app().lastClean()->quarantineEntry);
+    button("restoreButton")->click();
+    // The restore runs on the worker: the window is back in the event loop while it works.
+    EXPECT_TRUE(app().isWorking());
+    EXPECT_FALSE(button("scanButton")->isEnabled());
+    ASSERT_TRUE(waitUntil([this] { return !app().isWorking(); }));
+
+    ASSERT_TRUE(app().lastRestore());
+    EXPECT_FALSE(app().lastRestore()->error);
+    EXPECT_TRUE(app().lastRestore()->refused.empty());
+    EXPECT_EQ(app().lastRestore()->entryId, *app().lastClean()->quarantineEntry);
+    EXPECT_EQ(std::filesystem::file_size(host("/Library/Application Support/google/startp")),
+              3000u);
+    EXPECT_TRUE(
+        std::filesystem::exists(host("~/Library/LaunchAgents/com.apple.PubSabAgent.plist")));
+    EXPECT_EQ(label("resultText")->text(), "Restored 4 files");
+    EXPECT_EQ(label("quarantineText")->text(), "Restored from quarantine");
+    EXPECT_FALSE(isShownInWindow("restoreButton"));
+    EXPECT_TRUE(button("scanButton")->isEnabled());
+    EXPECT_TRUE(contains(accountLines(find<QListWidget>("problemList")),
+                         host("/Library/Application Support/google/startp") + "\n    restored"));
+    saveScreenshot(app().window(), "main-restored");
+
+    // The trojans are back, and the next scan finds them.
+    scanNow();
+    EXPECT_TRUE(isShownInWindow("alertTrojanView"));
+    EXPECT_FALSE(isShownInWindow("quarantineText"));
+}
+
+TEST_F(ScanFlowTest, RestoreRefusesAPathThatIsThereAgainAndSaysWhy) {
+    infect();
+    scanNow();
+    removeNow();
+    // Someone put a file of their own where the program was.
+    put("/Library/Application Support/google/startp", "mine");
+    // With the English table, so the count reads in the singular.
+    QTranslator english;
+    ASSERT_TRUE(english.load(":/i18n/dezizavure_en.qm"));
+    QCoreApplication::installTranslator(&english);
+    button("restoreButton")->click();
+    ASSERT_TRUE(waitUntil([this] { return !app().isWorking(); }));
+
+    EXPECT_EQ(label("resultText")->text(), "1 file could not be restored");
+    EXPECT_EQ(label("problemTitle")->text(), "What was restored");
+    saveScreenshot(app().window(), "main-restore-refused");
+    QCoreApplication::removeTranslator(&english);
+    EXPECT_TRUE(contains(
+        accountLines(find<QListWidget>("problemList")),
+        host("/Library/Application Support/google/startp") + "\n    not restored: exists"));
+    EXPECT_EQ(std::filesystem::file_size(host("/Library/Application Support/google/startp")), 4u);
+}
+
+TEST_F(ScanFlowTest, RestoreSaysSoWhenTheStoreIsGone) {
+    infect();
+    scanNow();
+    removeNow();
+    std::filesystem::remove_all(tree / "quarantine");
+    button("restoreButton")->click();
+    ASSERT_TRUE(waitUntil([this] { return !app().isWorking(); }));
+    EXPECT_EQ(label("resultText")->text(), "Nothing was restored");
+    ASSERT_TRUE(app().lastRestore()->error);
+    EXPECT_EQ(find<QListWidget>("problemList")->count(), 1);
 }
 
 TEST_F(ScanFlowTest, OtherViewsAndColumnsGetNothing) {
@@ -265,7 +412,50 @@ TEST_F(IncompleteScanTest, ScanThatCouldNotLookEverywhereIsNeverReportedClean) {
     removeNow();
     EXPECT_EQ(label("resultText")->text(), "clean End");
     EXPECT_TRUE(isShownInWindow("problemView"));
-    EXPECT_EQ(find<QListWidget>("problemList")->count(), 2);
+    auto* account = find<QListWidget>("problemList");
+    ASSERT_GE(account->count(), 2);
+    EXPECT_EQ(account->item(account->count() - 2)->text().toStdString(),
+              host("/Library/LaunchDaemons/a.plist") + "\n    not a regular file");
+}
+
+}  // namespace
+
+namespace {
+
+// The pictures in the README: the window as a person sees it, with the English string table that
+// the app loads at start (the other tests read the keys themselves).
+class ReadmePicturesTest : public AppFixture {
+  protected:
+    ReadmePicturesTest() {
+        EXPECT_TRUE(loadStringTable(english, QLocale("en")));
+        QCoreApplication::installTranslator(&english);
+    }
+    ~ReadmePicturesTest() override { QCoreApplication::removeTranslator(&english); }
+
+    QTranslator english;
+};
+
+TEST_F(ReadmePicturesTest, InfectedCleanedFailedAndRestored) {
+    infect();
+    scanNow();
+    EXPECT_TRUE(find<QTextEdit>("textView")->toPlainText().startsWith("4 infected files found"));
+    saveScreenshot(app().window(), "readme-main-infected");
+    removeNow();
+    EXPECT_NE(label("resultText")->text(), "clean End");
+    saveScreenshot(app().window(), "readme-main-cleaned");
+    button("restoreButton")->click();
+    ASSERT_TRUE(waitUntil([this] { return !app().isWorking(); }));
+    saveScreenshot(app().window(), "readme-main-restored");
+
+    // /Library leads off the volume, so the program behind the service cannot be deleted.
+    TestSupport::TempTree outside;
+    outside.write("launched", "host file");
+    std::filesystem::remove_all(host("/Library"));
+    std::filesystem::create_directory_symlink(outside.path(), host("/Library"));
+    put("~/Library/LaunchAgents/com.apple.FolderActionsxl.plist", launchPlist("/Library/launched"));
+    scanNow();
+    removeNow();
+    saveScreenshot(app().window(), "readme-main-removal-failed");
 }
 
 }  // namespace

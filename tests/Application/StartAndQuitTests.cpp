@@ -314,7 +314,9 @@ TEST(StringTableTest, EveryLocaleReadsWordsWithPluralFormsNeverRawKeys) {
         EXPECT_EQ(words("KuTitleStrip", "Minimise"), c.minimise);
         // One found file is said in the singular, two in the plural.
         for (const char* counted :
-             {"Found %d files were infected", "Scanning\u2026 %n places examined"}) {
+             {"Found %d files were infected", "Scanning\u2026 %n places examined",
+              "Removed %n files", "repaired %n lists", "Restored %n files",
+              "%d files could not be restored"}) {
             const QString one = words("KuAppDelegate", counted, 1);
             EXPECT_TRUE(one.contains("1 ")) << one.toStdString();
             EXPECT_NE(QString(one).replace("1", "2"), words("KuAppDelegate", counted, 2))

@@ -223,6 +223,118 @@
         <source>DeziZavure still looks at this computer.</source>
         <translation>DeziZavure prüft weiterhin diesen Computer.</translation>
     </message>
+    <message>
+        <source>unset for every service</source>
+        <translation>für alle Dienste entfernt</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>angehalten</translation>
+    </message>
+    <message>
+        <source>repaired</source>
+        <translation>repariert</translation>
+    </message>
+    <message>
+        <source>removed</source>
+        <translation>entfernt</translation>
+    </message>
+    <message>
+        <source>already gone</source>
+        <translation>war schon fort</translation>
+    </message>
+    <message>
+        <source>failed: %1</source>
+        <translation>fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>not done</source>
+        <translation>nicht ausgeführt</translation>
+    </message>
+    <message>
+        <source>kept: %1</source>
+        <translation>belassen: %1</translation>
+    </message>
+    <message>
+        <source>restored</source>
+        <translation>wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>not restored: %1</source>
+        <translation>nicht wiederhergestellt: %1</translation>
+    </message>
+    <message>
+        <source>infected</source>
+        <translation>infiziert</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>What was done</source>
+        <translation>Was getan wurde</translation>
+    </message>
+    <message>
+        <source>What was restored</source>
+        <translation>Was wiederhergestellt wurde</translation>
+    </message>
+    <message numerus="yes">
+        <source>Removed %n files</source>
+        <translation>
+            <numerusform>%n Datei entfernt</numerusform>
+            <numerusform>%n Dateien entfernt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>repaired %n lists</source>
+        <translation>
+            <numerusform>%n Liste repariert</numerusform>
+            <numerusform>%n Listen repariert</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files</source>
+        <translation>
+            <numerusform>%n Datei wiederhergestellt</numerusform>
+            <numerusform>%n Dateien wiederhergestellt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%d files could not be restored</source>
+        <translation>
+            <numerusform>%n Datei konnte nicht wiederhergestellt werden</numerusform>
+            <numerusform>%n Dateien konnten nicht wiederhergestellt werden</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Next: restart the Mac, so that nothing the trojans started stays in memory.</source>
+        <translation>Als Nächstes: Starten Sie den Mac neu, damit nichts, was die Trojaner gestartet haben, im Speicher bleibt.</translation>
+    </message>
+    <message>
+        <source>Next: restart the Mac, then press Scan again. What is still there needs administrator rights or removal by hand.</source>
+        <translation>Als Nächstes: Starten Sie den Mac neu und drücken Sie erneut auf Prüfen. Was noch da ist, braucht Administratorrechte oder muss von Hand entfernt werden.</translation>
+    </message>
+    <message>
+        <source>Next: the restored files include the trojan's own. Press Scan to find them again.</source>
+        <translation>Als Nächstes: Unter den wiederhergestellten Dateien sind auch die des Trojaners. Drücken Sie auf Prüfen, um sie wieder zu finden.</translation>
+    </message>
+    <message>
+        <source>Moved to quarantine</source>
+        <translation>In die Quarantäne verschoben</translation>
+    </message>
+    <message>
+        <source>Restored from quarantine</source>
+        <translation>Aus der Quarantäne wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>Nothing was restored</source>
+        <translation>Nichts wurde wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>Restoring…</source>
+        <translation>Wiederherstellung läuft…</translation>
+    </message>
 </context>
 <context>
     <name>KuDetailWindow</name>
@@ -459,6 +571,30 @@
     <message>
         <source>A Mac disk or folder…</source>
         <translation>Mac-Volume oder Ordner…</translation>
+    </message>
+    <message>
+        <source>Moved to quarantine</source>
+        <translation>In die Quarantäne verschoben</translation>
+    </message>
+    <message>
+        <source>Quarantine</source>
+        <translation>Quarantäne</translation>
+    </message>
+    <message>
+        <source>Res&amp;tore</source>
+        <translation>&amp;Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Puts back the files this removal moved to quarantine</source>
+        <translation>Legt die Dateien zurück, die diese Entfernung in die Quarantäne verschoben hat</translation>
+    </message>
+    <message>
+        <source>What to do next</source>
+        <translation>Was als Nächstes zu tun ist</translation>
     </message>
 </context>
 <context>

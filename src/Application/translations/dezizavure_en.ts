@@ -223,6 +223,118 @@
         <source>DeziZavure still looks at this computer.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>unset for every service</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>repaired</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>already gone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kept: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>restored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not restored: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>infected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What was done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What was restored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Removed %n files</source>
+        <translation>
+            <numerusform>Removed %n file</numerusform>
+            <numerusform>Removed %n files</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>repaired %n lists</source>
+        <translation>
+            <numerusform>repaired %n list</numerusform>
+            <numerusform>repaired %n lists</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n files</source>
+        <translation>
+            <numerusform>Restored %n file</numerusform>
+            <numerusform>Restored %n files</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%d files could not be restored</source>
+        <translation>
+            <numerusform>%n file could not be restored</numerusform>
+            <numerusform>%n files could not be restored</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Next: restart the Mac, so that nothing the trojans started stays in memory.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next: restart the Mac, then press Scan again. What is still there needs administrator rights or removal by hand.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next: the restored files include the trojan's own. Press Scan to find them again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moved to quarantine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restored from quarantine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing was restored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restoring…</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>KuDetailWindow</name>
@@ -458,6 +570,30 @@
     </message>
     <message>
         <source>A Mac disk or folder…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moved to quarantine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quarantine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Res&amp;tore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Puts back the files this removal moved to quarantine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What to do next</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
