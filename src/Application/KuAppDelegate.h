@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <functional>
@@ -210,6 +211,9 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
 
     std::optional<Session::TargetSession> session_;
     std::shared_ptr<Session::RunControl> runControl_;
+    // The worker threads of this window alone: they end with it, so nothing a library keeps per
+    // thread (libcrypto's state from hashing the originals) outlives the window.
+    QThreadPool workers_;
     QFutureWatcher<Session::ScanOutcome> scanWatcher_;
     QFutureWatcher<Session::CleanOutcome> cleanWatcher_;
     QFutureWatcher<Quarantine::RestoreOutcome> restoreWatcher_;

@@ -150,8 +150,9 @@ void KuAppDelegate::runInBackground(QFutureWatcher<Outcome>& watcher,
     runControl_ = std::make_shared<Session::RunControl>();
     mainForm_->targetChooser->setEnabled(false);
     // The worker holds the control too: it outlives the run even if the window goes first.
-    watcher.setFuture(QtConcurrent::run(
-        [work = std::move(work), control = runControl_] { return work(control.get()); }));
+    watcher.setFuture(QtConcurrent::run(&workers_, [work = std::move(work), control = runControl_] {
+        return work(control.get());
+    }));
     showProgress();
     progressTimer_.start();
 }
