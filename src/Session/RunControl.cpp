@@ -15,7 +15,8 @@ bool RunControl::examining(const std::string& place) {
     const std::uint64_t count = ++placesExamined_;
     {
         std::lock_guard lock(folderLock_);
-        currentFolder_.assign(place, 0, place.rfind('/') == 0 ? 1 : place.rfind('/'));
+        const std::size_t slash = place.rfind('/');
+        currentFolder_.assign(place, 0, slash == 0 ? 1 : slash);
     }
     if (listener_) listener_(count, place);
     return true;

@@ -77,9 +77,4 @@ std::vector<PathProblem> Scanner::rightsProblems() const {
     return KuRemovalRun::rightsProblems(describeRemoval());
 }
 
-std::optional<std::string> Scanner::launchctlProgram() const {
-    if (coordinators_.empty()) return std::nullopt;
-    return coordinators_.front()->launchctl().program();
-}
-
 }  // namespace Session

@@ -37,9 +37,6 @@ class Scanner {
     std::map<std::string, std::string> failureReasons() const;
     std::vector<PathProblem> rightsProblems() const;
 
-    // The launchctl program removals run, or nothing for a volume without a service manager.
-    std::optional<std::string> launchctlProgram() const;
-
   private:
     std::vector<std::unique_ptr<KuDeziZavure>> coordinators_;
     RemovalPlan lastSteps_;
