@@ -14,8 +14,7 @@ using Role = RemovalStep::Role;
 
 namespace {
 
-constexpr const char* kListKeptForProgram =
-    "kept so the next scan finds it again: the program it starts could not be removed";
+const Problem kListKeptForProgram = Problem::of(Problem::Kind::kListKeptForProgram);
 
 }  // namespace
 
@@ -78,13 +77,14 @@ Platform::ScannedFolder KuDetector::listForScan(const std::string& folder) {
     if (!mayExamine(folder)) return {};
     Platform::ScannedFolder listing =
         Platform::FileManager::listForScan(folder, confinementFor(folder));
-    if (!listing.reason.empty()) noteUnexamined(folder, listing.reason);
+    if (listing.reason) noteUnexamined(folder, *listing.reason);
     return listing;
 }
 
-void KuDetector::noteUnexamined(const std::string& path, const std::string& reason) {
-    if (unexaminedPaths_.insert(path + '\0' + reason).second) {
-        unexaminedPlaces.push_back({path, reason});
+void KuDetector::noteUnexamined(const std::string& path, const Problem& reason) {
+    PathProblem problem{path, reason};
+    if (unexaminedPaths_.insert(identityOf(problem)).second) {
+        unexaminedPlaces.push_back(std::move(problem));
     }
 }
 
@@ -192,17 +192,16 @@ void KuDetector::describeServicesAndBinFiles(RemovalPlan& plan,
     }
 }
 
-std::optional<std::string> KuDetector::withheldReason(const RemovalStep& step) const {
-    if (volume.isOperatingSystemFile(step.path)) {
-        return std::string(KuRemovalRun::kOperatingSystemFile);
-    }
+std::optional<Problem> KuDetector::withheldReason(const RemovalStep& step) const {
+    if (volume.isOperatingSystemFile(step.path))
+        return Problem::of(Problem::Kind::kOperatingSystemFile);
     // Only the engine's own refusals are certain; a lack of rights (an immutable entry included)
     // is the rights check's to say, before anything changes.
     auto problem = Platform::FileManager::refusalOfRemoval(
         step.path,
         {step.execution.confineTo, step.execution.namedByOwners, step.execution.mayRemoveFolder});
-    if (problem && !problem->refusal.empty() && problem->code != Platform::kFileNoSuchFile) {
-        return problem->reason();
+    if (problem && problem->refusal && problem->code != Platform::kFileNoSuchFile) {
+        return *problem->refusal;
     }
     return std::nullopt;
 }

@@ -81,7 +81,7 @@ class KuDetector {
     // The names in a folder and the folder held open; one that could not be listed is recorded
     // as unexamined.
     Platform::ScannedFolder listForScan(const std::string& folder);
-    void noteUnexamined(const std::string& path, const std::string& reason);
+    void noteUnexamined(const std::string& path, const Problem& reason);
     // Whether the scan goes on to read path: false once the watch has stopped it.
     bool mayExamine(const std::string& path);
     void noteSuspect(SuspectList suspect);
@@ -131,7 +131,7 @@ class KuDetector {
                                                  uid_t* owner);
     // Why a deletion will be withheld whatever the rights: a file of the operating system, or a
     // claim that the file's owner could not make. Nothing when it would go ahead.
-    std::optional<std::string> withheldReason(const RemovalStep& step) const;
+    std::optional<Problem> withheldReason(const RemovalStep& step) const;
 
     std::unordered_set<std::string> binFileSet_;
     std::vector<PathProblem> unexaminedPlaces;

@@ -60,7 +60,7 @@ std::vector<PathProblem> joined(const std::vector<PathProblem>& first,
     std::unordered_set<std::string> seen;
     for (const auto* list : {&first, &second}) {
         for (const auto& problem : *list) {
-            if (seen.insert(problem.path + '\0' + problem.reason).second) all.push_back(problem);
+            if (seen.insert(identityOf(problem)).second) all.push_back(problem);
         }
     }
     return all;
@@ -90,12 +90,8 @@ RemovalPlan KuDeziZavure::lastRemovalSteps() const {
     return steps;
 }
 
-std::map<std::string, std::string> KuDeziZavure::failureReasons() const {
-    std::map<std::string, std::string> reasons;
-    for (const auto& step : lastRemovalSteps()) {
-        if (step.outcome == RemovalStep::Outcome::kFailed) reasons.emplace(step.path, step.reason);
-    }
-    return reasons;
+std::map<std::string, Problem> KuDeziZavure::failureReasons() const {
+    return failureReasonsOf(lastRemovalSteps());
 }
 
 std::vector<PathProblem> KuDeziZavure::rightsProblems() const {

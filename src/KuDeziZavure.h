@@ -45,7 +45,7 @@ class KuDeziZavure {
     // The steps of the latest removal with their outcomes, in the order they were taken.
     RemovalPlan lastRemovalSteps() const;
     // Why each path of the latest removal result failed.
-    std::map<std::string, std::string> failureReasons() const;
+    std::map<std::string, Problem> failureReasons() const;
     // Each planned deletion or repair that this process lacks the rights for; a removal should
     // not start unless this is empty.
     std::vector<PathProblem> rightsProblems() const;

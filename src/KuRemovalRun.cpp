@@ -108,21 +108,24 @@ std::vector<std::string> otherLaunchdConfLines(int folder, const std::string& na
     return lines;
 }
 
-void fail(RemovalStep& step, std::string reason) {
+void fail(RemovalStep& step, Problem reason) {
     step.outcome = Outcome::kFailed;
     step.reason = std::move(reason);
+}
+
+void succeed(RemovalStep& step, Outcome outcome) {
+    step.outcome = outcome;
+    step.reason.reset();
 }
 
 // The outcome of a file operation: nothing went wrong, nothing was there, or why it failed.
 void settle(RemovalStep& step, const std::optional<FileError>& error) {
     if (!error) {
-        step.outcome = Outcome::kDone;
-        step.reason.clear();
+        succeed(step, Outcome::kDone);
     } else if (error->code == Platform::kFileNoSuchFile) {
-        step.outcome = Outcome::kAbsent;
-        step.reason.clear();
+        succeed(step, Outcome::kAbsent);
     } else {
-        fail(step, error->reason());
+        fail(step, error->problem());
     }
 }
 
@@ -136,7 +139,7 @@ void KuRemovalRun::execute(RemovalPlan& plan, RemovalResult& failures) const {
     // The outcome of each repair and deletion taken so far, for the steps that need them.
     TakenSteps taken;
     for (auto& step : plan) {
-        if (const std::string* kept = failedPrerequisite(step, taken)) {
+        if (const Problem* kept = failedPrerequisite(step, taken)) {
             fail(step, *kept);
             if (isList(step.role)) {
                 DiagnosticLog::writeFormat("[RoZize] unload - %@", {step.path});
@@ -151,8 +154,7 @@ void KuRemovalRun::execute(RemovalPlan& plan, RemovalResult& failures) const {
     }
 }
 
-const std::string* KuRemovalRun::failedPrerequisite(const RemovalStep& step,
-                                                    const TakenSteps& taken) {
+const Problem* KuRemovalRun::failedPrerequisite(const RemovalStep& step, const TakenSteps& taken) {
     for (const auto& prerequisite : step.execution.prerequisites) {
         auto found = taken.find(stepKey(prerequisite.action, prerequisite.path));
         if (found != taken.end() && !found->second->succeeded()) return &prerequisite.keptReason;
@@ -179,14 +181,13 @@ void KuRemovalRun::takeStep(RemovalStep& step, RemovalResult& failures) const {
 }
 
 void KuRemovalRun::runLaunchctl(RemovalStep& step) const {
-    std::optional<std::string> failure = step.action == Action::kUnsetenv
-                                             ? launchctl_.unsetenv(step.path)
-                                             : launchctl_.unload(step.path);
+    std::optional<Problem> failure = step.action == Action::kUnsetenv
+                                         ? launchctl_.unsetenv(step.path)
+                                         : launchctl_.unload(step.path);
     if (failure) {
         fail(step, std::move(*failure));
     } else {
-        step.outcome = Outcome::kDone;
-        step.reason.clear();
+        succeed(step, Outcome::kDone);
     }
 }
 
@@ -208,9 +209,9 @@ std::optional<FileError> KuRemovalRun::rewriteWithoutKey(RemovalStep& step) cons
     Platform::PlistLoad load = Platform::PropertyList::loadFrom(std::move(file));
     if (load.status == Platform::PlistLoad::Status::kAbsent) return FileError::fromErrno(ENOENT);
     if (!load.list) {
-        return FileError::refused(load.reason.empty()
-                                      ? "it can no longer be read as a property list"
-                                      : std::move(load.reason));
+        return FileError::refused(load.status == Platform::PlistLoad::Status::kUnreadable
+                                      ? std::move(load.reason)
+                                      : Problem::of(Problem::Kind::kNoLongerAList));
     }
     // Nothing left to repair: the key has gone since the scan.
     if (!load.list->root().contains(step.key)) return FileError::fromErrno(ENOENT);
@@ -222,7 +223,7 @@ std::optional<FileError> KuRemovalRun::rewriteWithoutKey(RemovalStep& step) cons
     }
     load.list->removeKey(step.key);
     Platform::PlistRewrite rewrite = load.list->serializeForRewrite();
-    if (!rewrite.refusal.empty()) return FileError::refused(rewrite.refusal);
+    if (rewrite.refusal) return FileError::refused(*rewrite.refusal);
     if (keeper_) {
         struct stat folderInfo {};
         Platform::ConfinedParent parent = Platform::ConfinedPath::openParent(step.path, confineTo);
@@ -252,8 +253,7 @@ std::optional<FileError> KuRemovalRun::keepOriginal(RemovalStep& step,
                                                     const KuOriginal& original) const {
     auto kept = keeper_->keep(original);
     if (auto* refusal = std::get_if<std::string>(&kept)) {
-        return FileError::refused("its original could not be kept, so it was not changed: " +
-                                  *refusal);
+        return FileError::refused({Problem::Kind::kOriginalNotKept, 0, *refusal});
     }
     step.kept = std::get<RemovalStep::Kept>(std::move(kept));
     step.kept->alsoRemoved = original.alsoRemoved;
@@ -268,7 +268,7 @@ void KuRemovalRun::forgetKept(RemovalStep& step) const {
 
 void KuRemovalRun::remove(RemovalStep& step, RemovalResult& failures) const {
     if (volume_.isOperatingSystemFile(step.path)) {
-        fail(step, kOperatingSystemFile);
+        fail(step, Problem::of(Problem::Kind::kOperatingSystemFile));
     } else {
         Platform::RemovalRules rules{step.execution.confineTo, step.execution.namedByOwners,
                                      step.execution.mayRemoveFolder};
@@ -314,7 +314,7 @@ void KuRemovalRun::sweep(RemovalStep& step) const {
         !(::realpath(folder.c_str(), resolvedFolder) &&
           ::realpath(volume_.root().c_str(), resolvedRoot) &&
           Platform::Paths::isPathAtOrBelow(resolvedFolder, resolvedRoot))) {
-        fail(step, "it leads outside the target; not swept");
+        fail(step, Problem::of(Problem::Kind::kSweepOutside));
         return;
     }
     // Only matching entries are kept from the walk; they are deleted afterwards in the order the
@@ -325,11 +325,11 @@ void KuRemovalRun::sweep(RemovalStep& step) const {
             if (isLaunchServicesCache(relative)) matches.push_back(relative);
         });
     if (!walked) {
-        fail(step, std::strerror(errno));
+        fail(step, Problem::fromErrno(errno));
         return;
     }
     std::size_t failed = 0;
-    std::string firstReason;
+    Problem firstReason;
     for (const auto& relativePath : matches) {
         std::string path = Platform::Paths::appendingPathComponent(folder, relativePath);
         // Any user can swap a folder below /var/folders for a link while the sweep runs: each
@@ -337,21 +337,22 @@ void KuRemovalRun::sweep(RemovalStep& step) const {
         auto error = Platform::FileManager::removeItem(path, {folder, std::nullopt, true});
         DiagnosticLog::writeFormat("[RoZize] remove cstore: %@", {path});
         if (!error || error->code == Platform::kFileNoSuchFile) continue;
-        if (failed++ == 0) firstReason = error->reason();
+        if (failed++ == 0) firstReason = error->problem();
     }
     if (failed == 0) {
-        step.outcome = Outcome::kDone;
-        step.reason.clear();
+        succeed(step, Outcome::kDone);
         return;
     }
-    fail(step, std::to_string(failed) + " of " + std::to_string(matches.size()) +
-                   " cache entries could not be removed: " + firstReason);
+    Problem partly(Problem::Kind::kSweepPartly, 0, {}, {}, static_cast<std::int64_t>(failed),
+                   static_cast<std::int64_t>(matches.size()));
+    partly.causes.push_back(std::move(firstReason));
+    fail(step, std::move(partly));
 }
 
 void KuRemovalRun::predictKeeps(std::span<RemovalStep> steps) {
     TakenSteps planned;
     for (auto& step : steps) {
-        if (step.reason.empty()) {
+        if (!step.reason) {
             for (const auto& prerequisite : step.execution.prerequisites) {
                 auto found = planned.find(stepKey(prerequisite.action, prerequisite.path));
                 if (found == planned.end() || !found->second->withheld()) continue;
@@ -372,10 +373,8 @@ std::vector<PathProblem> KuRemovalRun::rightsProblems(const RemovalPlan& plan) {
         auto problem = Platform::FileManager::checkRemoval(
             step.path, {step.execution.confineTo, std::nullopt, step.execution.mayRemoveFolder});
         if (!problem || problem->code == Platform::kFileNoSuchFile) continue;
-        std::string reason = problem->reason();
-        if (seen.insert(step.path + '\0' + reason).second) {
-            problems.push_back({step.path, std::move(reason)});
-        }
+        PathProblem found{step.path, problem->problem()};
+        if (seen.insert(identityOf(found)).second) problems.push_back(std::move(found));
     }
     return problems;
 }
@@ -396,7 +395,7 @@ RemovalPlan KuRemovalRun::merge(std::span<const RemovalPlan> plans) {
             if (kept.role == Role::kLonePayload) kept.role = step.role;
             joinClaims(kept.execution, step.execution);
             appendMissing(kept.execution.prerequisites, step.execution.prerequisites);
-            if (kept.reason.empty()) kept.reason = step.reason;
+            if (!kept.reason) kept.reason = step.reason;
         }
     }
     std::stable_sort(merged.begin(), merged.end(), [](const RemovalStep& a, const RemovalStep& b) {

@@ -41,9 +41,6 @@ class KuRemovalRun {
     // folder not writable, the entry or its folder immutable or append-only, a read-only volume).
     static std::vector<PathProblem> rightsProblems(const RemovalPlan& plan);
 
-    static constexpr const char* kOperatingSystemFile =
-        "a file of the operating system is never deleted";
-
   private:
     using TakenSteps = std::unordered_map<std::string, const RemovalStep*>;
 
@@ -58,7 +55,7 @@ class KuRemovalRun {
     void remove(RemovalStep& step, RemovalResult& failures) const;
     void sweep(RemovalStep& step) const;
     // The reason a step is kept because a step it needs failed, or nothing.
-    static const std::string* failedPrerequisite(const RemovalStep& step, const TakenSteps& taken);
+    static const Problem* failedPrerequisite(const RemovalStep& step, const TakenSteps& taken);
 
     const Platform::TargetVolume& volume_;
     const Platform::LaunchctlRunner& launchctl_;

@@ -56,3 +56,17 @@ std::string_view outcomeName(const RemovalStep& step) {
     }
     return "failed";
 }
+
+std::string identityOf(const PathProblem& problem) {
+    return problem.path + '\0' + Platform::englishText(problem.reason);
+}
+
+std::map<std::string, Problem> failureReasonsOf(const std::vector<RemovalStep>& steps) {
+    std::map<std::string, Problem> reasons;
+    for (const auto& step : steps) {
+        if (step.outcome == RemovalStep::Outcome::kFailed && step.reason) {
+            reasons.emplace(step.path, *step.reason);
+        }
+    }
+    return reasons;
+}

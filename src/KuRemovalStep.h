@@ -3,12 +3,17 @@
 
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <sys/types.h>
+
+#include "Platform/Problem.h"
+
+using Platform::Problem;
 
 // One thing a removal does. A dry run lists the steps it would take; a real removal lists the same
 // steps with their outcome, so every front end can say exactly what was done and what was not.
@@ -34,7 +39,7 @@ struct RemovalStep {
     struct Prerequisite {
         Action action = Action::kDelete;
         std::string path;
-        std::string keptReason;
+        Problem keptReason;
 
         bool operator==(const Prerequisite&) const = default;
     };
@@ -67,24 +72,30 @@ struct RemovalStep {
     // The key a repair drops from the list's root.
     std::string key;
     Outcome outcome = Outcome::kPlanned;
-    // Why a step failed or was withheld ("Permission denied", "a file of the operating system is
-    // never deleted", ...). A plan gives it for the steps it already knows will be withheld.
-    std::string reason;
+    // Why a step failed or was withheld (the system's error, a file of the operating system, ...).
+    // A plan gives it for the steps it already knows will be withheld.
+    std::optional<Problem> reason = std::nullopt;
     Execution execution = {};
     // Set once the original was kept.
     std::optional<Kept> kept = std::nullopt;
 
-    bool withheld() const { return outcome == Outcome::kPlanned && !reason.empty(); }
+    bool withheld() const { return outcome == Outcome::kPlanned && reason.has_value(); }
     bool succeeded() const { return outcome == Outcome::kDone || outcome == Outcome::kAbsent; }
 };
 
 // A place the engine meant to look at or change, and why it could not.
 struct PathProblem {
     std::string path;
-    std::string reason;
+    Problem reason;
 
     bool operator==(const PathProblem&) const = default;
 };
+
+// Why each failed step of a removal failed, by path.
+std::map<std::string, Problem> failureReasonsOf(const std::vector<RemovalStep>& steps);
+
+// What tells two problems apart: the same reason at the same path is one problem, whoever met it.
+std::string identityOf(const PathProblem& problem);
 
 // The words the front ends use for a step: "unsetenv", "unload", "repair", "delete", "sweep".
 std::string_view actionName(RemovalStep::Action action);

@@ -22,6 +22,7 @@
 #include "Application/KuEngineReport.h"
 #include "Application/KuImages.h"
 #include "Application/KuOutlineModel.h"
+#include "Application/KuProblemWords.h"
 
 void KuAppDelegate::attach(QWidget* panel, QWidget* superview) {
     if (panel->parentWidget() != superview) panel->setParent(superview);
@@ -257,11 +258,10 @@ void KuAppDelegate::showCleanOutcome(const Session::CleanOutcome& outcome) {
         // Nothing was changed: say why, and what is still there.
         setScanPicture("scanUnSafe.png");
         resultText->setText(localized("Nothing was removed"));
-        showProblems(
-            localized("Administrator rights are needed for these places:"),
-            outcome.refusal
-                ? std::vector<KuProblemPlace>{{QString::fromStdString(*outcome.refusal), {}}}
-                : KuEngineReport::problemPlaces(outcome.rightsProblems));
+        showProblems(localized("Administrator rights are needed for these places:"),
+                     outcome.refusal
+                         ? std::vector<KuProblemPlace>{{kuProblemText(outcome.refusal), {}}}
+                         : KuEngineReport::problemPlaces(outcome.rightsProblems));
         return;
     }
     // The account: what went and what stayed, each path with its outcome, and the next step.

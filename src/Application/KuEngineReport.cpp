@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 
+#include "Application/KuProblemWords.h"
+
 namespace KuEngineReport {
 namespace {
 
@@ -41,18 +43,18 @@ QString outcomeOf(const RemovalStep& step) {
         case RemovalStep::Outcome::kAbsent:
             return words("already gone");
         case RemovalStep::Outcome::kFailed:
-            return words("failed: %1").arg(QString::fromStdString(step.reason));
+            return words("failed: %1").arg(kuProblemText(step.reason));
         case RemovalStep::Outcome::kPlanned:
-            return step.reason.empty() ? words("not done")
-                                       : words("kept: %1").arg(QString::fromStdString(step.reason));
+            return step.reason ? words("kept: %1").arg(kuProblemText(step.reason))
+                               : words("not done");
     }
     return {};
 }
 
 std::vector<KuPathAccount> stayed(const Session::CleanOutcome& outcome) {
-    std::map<std::string, std::string> reasons = outcome.failureReasons;
+    std::map<std::string, Platform::Problem> reasons = outcome.failureReasons;
     for (const auto& step : outcome.steps) {
-        if (!step.reason.empty()) reasons.emplace(step.path, step.reason);
+        if (step.reason) reasons.emplace(step.path, *step.reason);
     }
     std::vector<std::string> paths = outcome.removalFailures;
     std::set<std::string> listed(paths.begin(), paths.end());
@@ -66,7 +68,7 @@ std::vector<KuPathAccount> stayed(const Session::CleanOutcome& outcome) {
     for (const auto& path : paths) {
         auto reason = reasons.find(path);
         places.push_back({path, reason != reasons.end()
-                                    ? QString::fromStdString(reason->second)
+                                    ? kuProblemText(reason->second)
                                     : words("found again by the scan after the removal")});
     }
     return places;
@@ -87,7 +89,7 @@ std::vector<KuProblemPlace> problemPlaces(const std::vector<PathProblem>& proble
     std::vector<KuProblemPlace> places;
     places.reserve(problems.size());
     for (const auto& problem : problems) {
-        places.push_back({displayPath(problem.path), QString::fromStdString(problem.reason)});
+        places.push_back({displayPath(problem.path), kuProblemText(problem.reason)});
     }
     return places;
 }

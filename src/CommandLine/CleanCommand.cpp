@@ -35,7 +35,7 @@ int CleanCommand::runOn(const Session::Target& target, const RunFacts& facts,
         Session::TargetSession(target).clean({dryRun, quarantine.folder()}, progress.control());
     progress.clear();
     if (report.refusal) {
-        return console.error(*report.refusal +
+        return console.error(Platform::englishText(*report.refusal) +
                              (report.quarantineUnavailable
                                   ? " (--no-quarantine cleans without keeping originals)"
                                   : ""));
@@ -50,7 +50,8 @@ int CleanCommand::runOn(const Session::Target& target, const RunFacts& facts,
 std::string CleanCommand::rightsRefusal(const std::vector<PathProblem>& problems) {
     std::string message = "no rights to carry out the whole removal; nothing was changed:";
     for (const auto& problem : problems) {
-        message += "\n  " + TerminalText::escaped(problem.path) + ": " + problem.reason;
+        message += "\n  " + TerminalText::escaped(problem.path) + ": " +
+                   TerminalText::escaped(Platform::englishText(problem.reason));
     }
     return message;
 }

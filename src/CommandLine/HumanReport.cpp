@@ -74,7 +74,8 @@ void writeUnexamined(std::ostream& out, const std::vector<PathProblem>& unexamin
     if (unexamined.empty()) return;
     out << "Warning: these places could not be examined; run as root to look everywhere:\n";
     for (const auto& place : unexamined) {
-        out << "  " << shown(place.path) << ": " << shown(place.reason) << '\n';
+        out << "  " << shown(place.path) << ": " << shown(Platform::englishText(place.reason))
+            << '\n';
     }
 }
 
@@ -98,7 +99,7 @@ void writeSuspects(std::ostream& out, const std::vector<SuspectList>& suspects) 
 }
 
 void writeRemovalFailures(std::ostream& out, const RemovalResult& failures,
-                          const std::map<std::string, std::string>& reasons) {
+                          const std::map<std::string, Problem>& reasons) {
     if (failures.empty()) {
         out << "Removal failures: none\n";
         return;
@@ -107,8 +108,8 @@ void writeRemovalFailures(std::ostream& out, const RemovalResult& failures,
     for (const auto& path : failures) {
         auto reason = reasons.find(path);
         out << "  " << shown(path);
-        if (reason != reasons.end() && !reason->second.empty()) {
-            out << ": " << shown(reason->second);
+        if (reason != reasons.end()) {
+            out << ": " << shown(Platform::englishText(reason->second));
         }
         out << '\n';
     }
@@ -161,13 +162,13 @@ void writeDone(std::ostream& out, const RemovalPlan& steps) {
         std::string role = "(" + std::string(roleName(step.role)) + ")";
         if (step.outcome == RemovalStep::Outcome::kFailed) {
             out << "  failed to " << actionName(step.action) << ' ' << shown(step.path) << "  "
-                << role << ": " << shown(step.reason) << '\n';
+                << role << ": " << shown(Platform::englishText(step.reason)) << '\n';
             continue;
         }
         if (step.outcome == RemovalStep::Outcome::kPlanned) {
             // A step the removal held back: it must not read as done.
-            out << "  kept     " << shown(step.path) << "  " << role << ": " << shown(step.reason)
-                << '\n';
+            out << "  kept     " << shown(step.path) << "  " << role << ": "
+                << shown(Platform::englishText(step.reason)) << '\n';
             continue;
         }
         if (step.outcome == RemovalStep::Outcome::kAbsent) {
@@ -262,7 +263,8 @@ void writeRemovalPlan(std::ostream& out, const RemovalPlan& plan,
     out << "Dry run: nothing was changed. A removal would:\n";
     for (const auto& step : plan) {
         if (step.withheld()) {
-            out << "  keep " << shown(step.path) << ": " << shown(step.reason) << '\n';
+            out << "  keep " << shown(step.path) << ": "
+                << shown(Platform::englishText(step.reason)) << '\n';
             continue;
         }
         switch (step.action) {

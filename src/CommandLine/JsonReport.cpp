@@ -26,7 +26,8 @@ Json threatObject(const ScanResult& threats) {
 Json problemList(const std::vector<PathProblem>& problems) {
     Json list = Json::array();
     for (const auto& problem : problems) {
-        list.push_back({{"path", text(problem.path)}, {"reason", problem.reason}});
+        list.push_back({{"path", text(problem.path)},
+                        {"reason", text(Platform::englishText(problem.reason))}});
     }
     return list;
 }
@@ -53,7 +54,7 @@ Json stepList(const RemovalPlan& steps) {
         entry["path"] = text(step.path);
         if (step.action == RemovalStep::Action::kRepair) entry["key"] = text(step.key);
         entry["result"] = outcomeName(step);
-        entry["reason"] = text(step.reason);
+        entry["reason"] = text(Platform::englishText(step.reason));
         if (step.kept)
             entry["quarantine"] = {{"entry", step.kept->entry}, {"item", step.kept->item}};
         list.push_back(std::move(entry));
@@ -89,7 +90,9 @@ std::string cleanDocument(const CleanReport& report) {
     Json reasons = Json::object();
     for (const auto& path : report.removalFailures) {
         auto reason = report.failureReasons.find(path);
-        reasons[text(path)] = reason == report.failureReasons.end() ? "" : reason->second;
+        reasons[text(path)] = reason == report.failureReasons.end()
+                                  ? ""
+                                  : text(Platform::englishText(reason->second));
     }
     document["failure_reasons"] = reasons;
     document["remaining"] = threatObject(report.remaining.threats);

@@ -174,8 +174,9 @@ void KuFlashBack::describeRemoval(RemovalPlan& plan) const {
     for (const auto& [library, injectors] : injectorsOf) {
         for (const auto& list : injectors) {
             libraryPrerequisites[library].push_back(
-                {RemovalStep::Action::kRepair, list,
-                 "kept: " + list + " still injects it and could not be repaired"});
+                {RemovalStep::Action::kRepair,
+                 list,
+                 {Problem::Kind::kLibraryKeptForList, 0, list}});
         }
     }
     RemovalPlan servicesAndFiles;
@@ -207,9 +208,9 @@ std::optional<KuFlashBack::RepairedCopy> KuFlashBack::repairedCopy(const std::st
     PlistLoad load = PropertyList::load(path, confinementFor(path));
     if (load.status == PlistLoad::Status::kAbsent) return std::nullopt;
     if (!load.list) {
-        return RepairedCopy{std::nullopt, load.reason.empty()
-                                              ? "it can no longer be read as a property list"
-                                              : std::move(load.reason)};
+        return RepairedCopy{std::nullopt, load.status == PlistLoad::Status::kUnreadable
+                                              ? std::move(load.reason)
+                                              : Problem::of(Problem::Kind::kNoLongerAList)};
     }
     load.list->removeKey(repairKeyFor(path));
     return RepairedCopy{std::move(load.list), {}};
@@ -217,12 +218,12 @@ std::optional<KuFlashBack::RepairedCopy> KuFlashBack::repairedCopy(const std::st
 
 // What a repair would run into without trying it: a list that no longer reads, or one whose
 // texts no form can carry faithfully.
-std::optional<std::string> KuFlashBack::repairProblem(const std::string& path) const {
+std::optional<Problem> KuFlashBack::repairProblem(const std::string& path) const {
     std::optional<RepairedCopy> copy = repairedCopy(path);
     if (!copy) return std::nullopt;
     if (!copy->list) return copy->problem;
     Platform::PlistRewrite rewrite = copy->list->serializeForRewrite();
-    if (!rewrite.refusal.empty()) return std::move(rewrite.refusal);
+    if (rewrite.refusal) return std::move(rewrite.refusal);
     return std::nullopt;
 }
 

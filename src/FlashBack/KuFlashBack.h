@@ -41,10 +41,10 @@ class KuFlashBack : public KuDetector {
     // is gone (it injects nothing now).
     struct RepairedCopy {
         std::optional<Platform::PropertyList> list;
-        std::string problem;
+        Problem problem;
     };
     std::optional<RepairedCopy> repairedCopy(const std::string& path) const;
-    std::optional<std::string> repairProblem(const std::string& path) const;
+    std::optional<Problem> repairProblem(const std::string& path) const;
 
     std::string launchdConfPath() const;
     std::string cacheFolderPath() const;

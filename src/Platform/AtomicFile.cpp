@@ -118,7 +118,7 @@ std::optional<FileError> lookAtOriginal(int folder, const std::string& target,
         return FileError::fromErrno(errno);
     }
     // Renaming over a link would replace the link, and over a folder fails.
-    if (!S_ISREG(original.st_mode)) return FileError::refused("it is not a regular file");
+    if (!S_ISREG(original.st_mode)) return FileError::refused(Problem::Kind::kNotRegularFile);
     return std::nullopt;
 }
 
@@ -141,8 +141,6 @@ bool setModified(int fd, const struct timespec& modified) {
     return ::futimens(fd, times) == 0;
 }
 
-constexpr const char* kChangedMeanwhile = "it changed while it was being replaced";
-
 }  // namespace
 
 std::optional<FileError> AtomicFile::replace(const std::string& path, std::string_view bytes,
@@ -155,7 +153,7 @@ std::optional<FileError> AtomicFile::replace(const std::string& path, std::strin
     struct stat original;
     if (auto problem = lookAtOriginal(folder, parent.name, original)) return problem;
     if (expected && FileIdentity::of(original) != *expected) {
-        return FileError::refused(kChangedMeanwhile);
+        return FileError::refused(Problem::Kind::kChangedMeanwhile);
     }
 
     TemporaryFile temporary(folder, parent.name);
@@ -174,7 +172,7 @@ std::optional<FileError> AtomicFile::replace(const std::string& path, std::strin
         case TemporaryFile::Exchange::kTargetGone:
             return FileError::fromErrno(ENOENT);
         case TemporaryFile::Exchange::kTargetChanged:
-            return FileError::refused(kChangedMeanwhile);
+            return FileError::refused(Problem::Kind::kChangedMeanwhile);
         case TemporaryFile::Exchange::kFailed:
             return FileError::fromErrno(errno);
     }

@@ -20,8 +20,8 @@ namespace {
 std::optional<FileError> protectedByFlags(int fd, const std::string& what) {
     int flags = 0;
     if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) return std::nullopt;
-    if (flags & FS_IMMUTABLE_FL) return FileError::refused(what + " is immutable");
-    if (flags & FS_APPEND_FL) return FileError::refused(what + " is append-only");
+    if (flags & FS_IMMUTABLE_FL) return FileError::refused({Problem::Kind::kImmutable, 0, what});
+    if (flags & FS_APPEND_FL) return FileError::refused({Problem::Kind::kAppendOnly, 0, what});
     return std::nullopt;
 }
 
@@ -43,7 +43,8 @@ std::optional<FileError> ChangeRights::problemChangingEntry(const ConfinedParent
     const int folder = parent.folder.get();
     struct statvfs volume {};
     if (::fstatvfs(folder, &volume) == 0 && (volume.f_flag & ST_RDONLY)) {
-        return FileError{kFileWriteNoPermission, EROFS, "the volume is mounted read-only"};
+        return FileError{kFileWriteNoPermission, EROFS,
+                         Problem::of(Problem::Kind::kVolumeReadOnly)};
     }
     if (::faccessat(folder, ".", W_OK | X_OK, AT_EACCESS) != 0) return FileError::fromErrno(errno);
     if (auto problem = protectedByFlags(folder, "its folder")) return problem;

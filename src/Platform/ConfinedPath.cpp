@@ -64,18 +64,17 @@ class FolderWalk {
                 return ConfinedEntry{std::move(current_), std::move(name), std::move(entry), info,
                                      std::nullopt};
             }
-            if (info.st_uid != 0)
-                return entryFailure(FileError::refused(ConfinedPath::kNotFollowedLink));
+            if (info.st_uid != 0) return entryFailure(FileError::refused(Problem::Kind::kLink));
             auto target = readLinkAt(entry.get(), "");
             if (!target) return entryFailure(FileError::fromErrno(errno));
             if (hops >= kMaxLinkHops) return entryFailure(FileError::fromErrno(ELOOP));
             if (!enqueueLinkTarget(*target, pending) || pending.empty()) {
-                return entryFailure(FileError::refused(describe(name) + " leads outside " + base_));
+                return entryFailure(FileError::refused(leadsOutside(describe(name))));
             }
             name = std::move(pending.back());
             pending.pop_back();
             if (name == "." || name == "..") {
-                return entryFailure(FileError::refused(ConfinedPath::kNotFollowedLink));
+                return entryFailure(FileError::refused(Problem::Kind::kLink));
             }
         }
     }
@@ -89,7 +88,7 @@ class FolderWalk {
             pending.pop_front();
             if (component == ".") continue;
             if (component == "..") {
-                if (walked_.empty()) return FileError::refused("a link leads outside");
+                if (walked_.empty()) return FileError::refused(Problem::Kind::kLinkLeadsOutside);
                 walked_.pop_back();
                 pending.insert(pending.begin(), walked_.begin(), walked_.end());
                 if (!restart()) return FileError::fromErrno(errno);
@@ -107,7 +106,7 @@ class FolderWalk {
             if (!target) return linkRefusal(component, openError);
             if (++hops > kMaxLinkHops) return FileError::fromErrno(ELOOP);
             if (!enqueueLinkTarget(*target, pending)) {
-                return FileError::refused(describe(component) + " leads outside " + base_);
+                return FileError::refused(leadsOutside(describe(component)));
             }
         }
         return std::nullopt;
@@ -134,8 +133,7 @@ class FolderWalk {
         struct stat info;
         if (::fstatat(current_.get(), component.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISLNK(info.st_mode)) {
-            return FileError::refused(describe(component) +
-                                      " is a link that root did not make; it is not followed");
+            return FileError::refused({Problem::Kind::kForeignLink, 0, describe(component)});
         }
         return FileError::fromErrno(openError);
     }
@@ -157,6 +155,10 @@ class FolderWalk {
         targetComponents = componentsOf(target);
         pending.insert(pending.begin(), targetComponents.begin(), targetComponents.end());
         return true;
+    }
+
+    Problem leadsOutside(std::string link) const {
+        return {Problem::Kind::kLinkLeadsOutside, 0, std::move(link), base_};
     }
 
     std::string describe(const std::string& component) const {
@@ -192,18 +194,18 @@ struct WalkStart {
 };
 
 WalkStart startWalk(const std::string& path, const std::string& base) {
-    auto refuse = [](std::string why) {
-        return WalkStart{{}, {}, {}, FileError::refused(std::move(why))};
+    auto refuse = [&base](Problem::Kind why, std::string subject = {}) {
+        return WalkStart{{}, {}, {}, FileError::refused({why, 0, std::move(subject), base})};
     };
-    if (!Paths::isPathAtOrBelow(path, base)) return refuse("it lies outside " + base);
+    if (!Paths::isPathAtOrBelow(path, base)) return refuse(Problem::Kind::kOutsideFolder);
     std::string_view trimmedBase = base;
     while (trimmedBase.size() > 1 && trimmedBase.back() == '/') trimmedBase.remove_suffix(1);
     std::deque<std::string> components =
         componentsOf(std::string_view(path).substr(trimmedBase == "/" ? 0 : trimmedBase.size()));
-    if (components.empty()) return refuse("it names " + base + " itself");
+    if (components.empty()) return refuse(Problem::Kind::kNamesFolderItself);
     for (const auto& component : components) {
         if (component == "." || component == "..") {
-            return refuse("the path holds a \"" + component + "\" component");
+            return refuse(Problem::Kind::kDotComponent, component);
         }
     }
     char resolved[PATH_MAX];

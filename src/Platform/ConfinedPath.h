@@ -48,9 +48,6 @@ struct ConfinedEntry {
 
 class ConfinedPath {
   public:
-    // The reason given for an entry that is someone else's link.
-    static constexpr const char* kNotFollowedLink = "a link";
-
     // base is trusted as given (it is resolved once); path must be base itself or lie below it,
     // judged on the text. Refuses "." and ".." components and an empty last component.
     static ConfinedParent openParent(const std::string& path, const std::string& base);

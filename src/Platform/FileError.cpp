@@ -4,15 +4,10 @@
 #include "Platform/FileError.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace Platform {
 
-std::string FileError::reason() const {
-    if (!refusal.empty()) return refusal;
-    if (posixError == 0) return "unknown error";
-    return std::strerror(posixError);
-}
+Problem FileError::problem() const { return refusal ? *refusal : Problem::fromErrno(posixError); }
 
 FileError FileError::fromErrno(int error) {
     switch (error) {
@@ -27,7 +22,7 @@ FileError FileError::fromErrno(int error) {
     }
 }
 
-FileError FileError::refused(std::string why) {
+FileError FileError::refused(Problem why) {
     return {kFileWriteNoPermission, EPERM, std::move(why)};
 }
 

@@ -3,7 +3,9 @@
 
 #pragma once
 
-#include <string>
+#include <optional>
+
+#include "Platform/Problem.h"
 
 namespace Platform {
 
@@ -19,13 +21,14 @@ struct FileError {
     int code = kFileWriteUnknown;
     int posixError = 0;
     // Set when the engine refused on its own account rather than the system failing.
-    std::string refusal;
+    std::optional<Problem> refusal;
 
-    // What a person reads: the refusal, else the system's text for posixError.
-    std::string reason() const;
+    // Why it failed: the refusal, else the system's errno.
+    Problem problem() const;
 
     static FileError fromErrno(int error);
-    static FileError refused(std::string why);
+    static FileError refused(Problem why);
+    static FileError refused(Problem::Kind why) { return refused(Problem::of(why)); }
 };
 
 }  // namespace Platform

@@ -36,11 +36,9 @@ constexpr int kMaxRemovalDepth = 256;
 
 FileError errorFromErrno(int error) { return FileError::fromErrno(error); }
 
-constexpr const char* kNotRegularFile = "not a regular file";
-constexpr const char* kClaimedFolder = "it is a folder; a path read from a file never removes one";
-constexpr const char* kChangedWhileRead = "it changed while being read";
+const Problem kChangedWhileRead = Problem::of(Problem::Kind::kChangedWhileRead);
 
-ScannedFile unreadable(std::string reason) {
+ScannedFile unreadable(Problem reason) {
     return ScannedFile{ScannedFile::Status::kUnreadable, {}, 0, std::move(reason)};
 }
 
@@ -49,7 +47,7 @@ bool isAbsentForScan(const ConfinedEntry& entry) {
     return entry.absent() || (entry.error && entry.error->posixError == ENOTDIR);
 }
 
-OpenedForScan unreadableForScan(std::string reason) {
+OpenedForScan unreadableForScan(Problem reason) {
     return OpenedForScan{
         OpenedForScan::Status::kUnreadable, FileDescriptor(), {}, std::move(reason)};
 }
@@ -59,12 +57,13 @@ OpenedForScan unreadableForScan(std::string reason) {
 // opened must be the one looked at. A folder is absent: nothing there can be infected.
 OpenedForScan openLookedAtEntry(int folder, const std::string& name, const struct stat& held) {
     if (S_ISDIR(held.st_mode)) return {};
-    if (!S_ISREG(held.st_mode)) return unreadableForScan(kNotRegularFile);
+    if (!S_ISREG(held.st_mode))
+        return unreadableForScan(Problem::of(Problem::Kind::kNotRegularFile));
     FileDescriptor fd(
         ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat info;
     if (!fd.valid() || ::fstat(fd.get(), &info) != 0)
-        return unreadableForScan(std::strerror(errno));
+        return unreadableForScan(Problem::fromErrno(errno));
     if (FileIdentity::of(info) != FileIdentity::of(held))
         return unreadableForScan(kChangedWhileRead);
     return {OpenedForScan::Status::kOpened, std::move(fd), info, {}};
@@ -87,7 +86,7 @@ ScannedFile readOpened(const OpenedForScan& file, std::size_t maxBytes) {
 // The names in an open folder, without "." and "..", in the order the folder yields them.
 ScannedFolder namesIn(FileDescriptor folder) {
     DirHandle dir(::fdopendir(folder.get()));
-    if (!dir) return {std::nullopt, std::strerror(errno)};
+    if (!dir) return {std::nullopt, Problem::fromErrno(errno)};
     folder.release();  // the DIR owns it now
     std::vector<std::string> names;
     errno = 0;
@@ -95,14 +94,14 @@ ScannedFolder namesIn(FileDescriptor folder) {
         std::string_view name = item->d_name;
         if (name != "." && name != "..") names.emplace_back(name);
     }
-    if (errno != 0) return {std::nullopt, std::strerror(errno)};
+    if (errno != 0) return {std::nullopt, Problem::fromErrno(errno)};
     return {std::move(names), {}};
 }
 
 // The content of an open regular file of at most maxBytes.
 ScannedFile readOpenFile(int fd, const struct stat& info, std::size_t maxBytes) {
-    const std::string tooLarge =
-        "larger than " + std::to_string(maxBytes / (1024 * 1024)) + " MiB; not read";
+    const Problem tooLarge(Problem::Kind::kLargerThan, 0, {}, {},
+                           static_cast<std::int64_t>(maxBytes / (1024 * 1024)));
     if (static_cast<std::size_t>(info.st_size) > maxBytes) return unreadable(tooLarge);
     ScannedFile file{ScannedFile::Status::kRead, {}, info.st_uid, {}, FileIdentity::of(info)};
     file.bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -111,7 +110,7 @@ ScannedFile readOpenFile(int fd, const struct stat& info, std::size_t maxBytes) 
         ssize_t count = ::read(fd, buffer, sizeof buffer);
         if (count < 0) {
             if (errno == EINTR) continue;
-            return unreadable(std::strerror(errno));
+            return unreadable(Problem::fromErrno(errno));
         }
         if (count == 0) break;
         if (file.bytes.size() + static_cast<std::size_t>(count) > maxBytes) {
@@ -139,22 +138,22 @@ std::optional<MountIdentity> mountOf(int dirFd, const char* name, int flags) {
 }
 
 FileError otherFileSystem() {
-    return FileError{kFileWriteUnknown, EXDEV,
-                     "it is a mount point; other file systems are not entered"};
+    return FileError{kFileWriteUnknown, EXDEV, Problem::of(Problem::Kind::kMountPoint)};
 }
 
 // A path read out of a file is a claim, not an order: it may name only what its author could
 // have put there, and never a whole folder.
 std::optional<FileError> refusalOfClaim(const struct stat& info, const RemovalRules& rules) {
     if (!rules.namedByOwners) return std::nullopt;
-    if (S_ISDIR(info.st_mode)) return FileError::refused(kClaimedFolder);
+    if (S_ISDIR(info.st_mode)) return FileError::refused(Problem::Kind::kClaimedFolder);
     const auto& owners = *rules.namedByOwners;
     const bool namedByRoot = std::find(owners.begin(), owners.end(), 0u) != owners.end();
     if (namedByRoot || std::find(owners.begin(), owners.end(), info.st_uid) != owners.end()) {
         return std::nullopt;
     }
-    return FileError::refused("it belongs to user " + std::to_string(info.st_uid) +
-                              ", not to the owner of the file that names it");
+    Problem otherOwner = Problem::of(Problem::Kind::kOtherOwner);
+    otherOwner.number = info.st_uid;
+    return FileError::refused(std::move(otherOwner));
 }
 
 // Removes everything inside the folder open at dirFd, never following links and never entering
@@ -221,7 +220,7 @@ std::optional<FileError> removeClaimedEntryAt(int parentFd, const std::string& n
         struct stat now;
         if (::fstatat(parentFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISDIR(now.st_mode)) {
-            return FileError::refused(kClaimedFolder);
+            return FileError::refused(Problem::Kind::kClaimedFolder);
         }
     }
     return errorFromErrno(errno);
@@ -396,7 +395,7 @@ std::optional<std::string> FileManager::readRegularFile(const std::string& path,
 OpenedForScan FileManager::openForScan(const std::string& path, const std::string& confineTo) {
     ConfinedEntry entry = ConfinedPath::openEntry(path, confineTo);
     if (isAbsentForScan(entry)) return {};
-    if (!entry.opened()) return unreadableForScan(entry.error->reason());
+    if (!entry.opened()) return unreadableForScan(entry.error->problem());
     return openLookedAtEntry(entry.folder.get(), entry.name, entry.info);
 }
 
@@ -417,11 +416,11 @@ ScannedFile FileManager::readForScanIn(const ScannedFolder& folder, const std::s
     struct stat info;
     if (::fstatat(folder.folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT) return {};
-        return unreadable(std::strerror(errno));
+        return unreadable(Problem::fromErrno(errno));
     }
     // A link is judged by its owner: root's is followed from the base as every walk follows it.
     if (S_ISLNK(info.st_mode) && info.st_uid == 0) return readForScan(path, maxBytes, confineTo);
-    if (S_ISLNK(info.st_mode)) return unreadable(ConfinedPath::kNotFollowedLink);
+    if (S_ISLNK(info.st_mode)) return unreadable(Problem::of(Problem::Kind::kLink));
     OpenedForScan file = openLookedAtEntry(folder.folder.get(), name, info);
     return readOpened(file, maxBytes);
 }
@@ -429,17 +428,17 @@ ScannedFile FileManager::readForScanIn(const ScannedFolder& folder, const std::s
 ScannedFolder FileManager::listForScan(const std::string& path, const std::string& confineTo) {
     ConfinedEntry entry = ConfinedPath::openEntry(path, confineTo);
     if (isAbsentForScan(entry)) return {};
-    if (!entry.opened()) return {std::nullopt, entry.error->reason()};
+    if (!entry.opened()) return {std::nullopt, entry.error->problem()};
     if (!S_ISDIR(entry.info.st_mode)) return {};
     FileDescriptor folder(::openat(entry.folder.get(), entry.name.c_str(), kDirectoryOpenFlags));
     struct stat info;
     if (!folder.valid() || ::fstat(folder.get(), &info) != 0) {
-        return {std::nullopt, std::strerror(errno)};
+        return {std::nullopt, Problem::fromErrno(errno)};
     }
     if (FileIdentity::of(info) != FileIdentity::of(entry.info))
         return {std::nullopt, kChangedWhileRead};
     FileDescriptor listing(::dup(folder.get()));
-    if (!listing.valid()) return {std::nullopt, std::strerror(errno)};
+    if (!listing.valid()) return {std::nullopt, Problem::fromErrno(errno)};
     ScannedFolder scanned = namesIn(std::move(listing));
     scanned.folder = std::move(folder);
     return scanned;
@@ -452,14 +451,14 @@ ScannedPresence FileManager::presenceForScan(const std::string& path,
         if (parent.error->code == kFileNoSuchFile || parent.error->posixError == ENOTDIR) {
             return {ScannedPresence::Status::kAbsent, {}};
         }
-        return {ScannedPresence::Status::kUnknown, parent.error->reason()};
+        return {ScannedPresence::Status::kUnknown, parent.error->problem()};
     }
     struct stat info;
     if (::fstatat(parent.folder.get(), parent.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
         return {ScannedPresence::Status::kPresent, {}};
     }
     if (errno == ENOENT || errno == ENOTDIR) return {ScannedPresence::Status::kAbsent, {}};
-    return {ScannedPresence::Status::kUnknown, std::strerror(errno)};
+    return {ScannedPresence::Status::kUnknown, Problem::fromErrno(errno)};
 }
 
 bool FileManager::forEachSubpath(const std::string& folder, const SubpathVisitor& visit) {

@@ -54,14 +54,14 @@ struct ScannedFile {
     Status status = Status::kAbsent;
     std::string bytes;
     uid_t owner = 0;
-    std::string reason;          // for kUnreadable
+    Problem reason;              // for kUnreadable
     FileIdentity identity = {};  // of the file read, for kRead
 };
 
 // A folder listed for a scan, or why it could not be listed (absent when it does not exist).
 struct ScannedFolder {
     std::optional<std::vector<std::string>> names;
-    std::string reason;  // set when the folder exists but could not be listed
+    std::optional<Problem> reason;  // set when the folder exists but could not be listed
     // The folder listed, held open so its entries are read without walking to it again.
     FileDescriptor folder = FileDescriptor();
 };
@@ -72,14 +72,14 @@ struct OpenedForScan {
     Status status = Status::kAbsent;
     FileDescriptor fd = FileDescriptor();
     struct stat info {};
-    std::string reason;  // for kUnreadable
+    Problem reason;  // for kUnreadable
 };
 
 // Whether an entry is there, for a scan that must say where it could not look.
 struct ScannedPresence {
     enum class Status { kPresent, kAbsent, kUnknown };
     Status status = Status::kAbsent;
-    std::string reason;  // for kUnknown
+    Problem reason;  // for kUnknown
 };
 
 class FileManager {

@@ -11,16 +11,16 @@ LaunchctlRunner::LaunchctlRunner(std::string program) : program_(std::move(progr
 
 LaunchctlRunner LaunchctlRunner::offline() { return LaunchctlRunner(std::nullopt); }
 
-std::optional<std::string> LaunchctlRunner::unsetenv(const std::string& variable) const {
+std::optional<Problem> LaunchctlRunner::unsetenv(const std::string& variable) const {
     return run({"unsetenv", variable});
 }
 
-std::optional<std::string> LaunchctlRunner::unload(const std::string& propertyListPath) const {
+std::optional<Problem> LaunchctlRunner::unload(const std::string& propertyListPath) const {
     return run({"unload", propertyListPath});
 }
 
-std::optional<std::string> LaunchctlRunner::run(const std::vector<std::string>& arguments) const {
-    if (!program_) return std::string("this volume has no service manager");
+std::optional<Problem> LaunchctlRunner::run(const std::vector<std::string>& arguments) const {
+    if (!program_) return Problem::of(Problem::Kind::kNoServiceManager);
     ProcessOutcome outcome = ProcessRunner::runForOutcome(*program_, arguments);
     if (outcome.succeeded()) return std::nullopt;
     return std::move(outcome.failure);

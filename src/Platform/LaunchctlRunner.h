@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Problem.h"
+
 namespace Platform {
 
 // Runs the service manager's command-line tool. The program path is a setting; a runner without
@@ -22,12 +24,12 @@ class LaunchctlRunner {
 
     // Both wait for the tool; nothing when it ran and exited 0, else why not. A runner without a
     // program runs nothing and says so.
-    std::optional<std::string> unsetenv(const std::string& variable) const;
-    std::optional<std::string> unload(const std::string& propertyListPath) const;
+    std::optional<Problem> unsetenv(const std::string& variable) const;
+    std::optional<Problem> unload(const std::string& propertyListPath) const;
 
   private:
     explicit LaunchctlRunner(std::nullopt_t) {}
-    std::optional<std::string> run(const std::vector<std::string>& arguments) const;
+    std::optional<Problem> run(const std::vector<std::string>& arguments) const;
     std::optional<std::string> program_;
 };
 

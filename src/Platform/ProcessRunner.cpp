@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <cstring>
 
 extern char** environ;
 
@@ -27,23 +26,22 @@ ProcessOutcome ProcessRunner::runForOutcome(const std::string& program,
 
     pid_t pid = 0;
     if (int error = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)) {
-        return {-1, program + " could not be started: " + std::strerror(error)};
+        return {-1, Problem{Problem::Kind::kProgramNotStarted, error, program}};
     }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return {-1, program + " could not be waited for: " + std::strerror(errno)};
+        if (errno != EINTR) return {-1, Problem{Problem::Kind::kProgramNotWaited, errno, program}};
     }
     if (WIFEXITED(status)) {
         const int code = WEXITSTATUS(status);
         if (code == 0) return {0, {}};
-        return {code, program + " exited with status " + std::to_string(code)};
+        return {code, Problem{Problem::Kind::kProgramExited, 0, program, {}, code}};
     }
     if (WIFSIGNALED(status)) {
         return {128 + WTERMSIG(status),
-                program + " was ended by signal " + std::to_string(WTERMSIG(status))};
+                Problem{Problem::Kind::kProgramSignalled, 0, program, {}, WTERMSIG(status)}};
     }
-    return {-1, program + " ended in an unknown way"};
+    return {-1, Problem{Problem::Kind::kProgramEndedOddly, 0, program}};
 }
 
 }  // namespace Platform

@@ -3,18 +3,21 @@
 
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Platform/Problem.h"
+
 namespace Platform {
 
-// How a program run ended: its status as ProcessRunner::run gives it, and what went wrong in words
-// (empty when it ran and exited 0).
+// How a program run ended: its status as ProcessRunner::run gives it, and what went wrong (nothing
+// when it ran and exited 0).
 struct ProcessOutcome {
     int status = -1;
-    std::string failure;
+    std::optional<Problem> failure;
 
-    bool succeeded() const { return failure.empty(); }
+    bool succeeded() const { return !failure; }
 };
 
 // Starts a program directly (never through a shell) with an argument vector and waits for it.

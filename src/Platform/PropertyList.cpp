@@ -67,22 +67,24 @@ char firstNonSpace(std::string_view bytes) {
 struct ParsedBytes {
     PlistNode root;
     // Set when the bytes were refused unread because reading them would not be safe.
-    std::string refusal;
+    std::optional<Problem> refusal;
 };
 
-constexpr const char* kOutOfMemory = "not enough memory to read it; not read";
+const Problem kOutOfMemory = Problem::of(Problem::Kind::kOutOfMemory);
 
-std::string refusalFor(PlistNestingGuard::Verdict verdict) {
+std::optional<Problem> refusalFor(PlistNestingGuard::Verdict verdict) {
     switch (verdict) {
-        case PlistNestingGuard::Verdict::kTooDeep:
-            return "nested deeper than " + std::to_string(PropertyList::kMaxNestingDepth) +
-                   " levels; not read";
+        case PlistNestingGuard::Verdict::kTooDeep: {
+            Problem tooDeep = Problem::of(Problem::Kind::kTooDeep);
+            tooDeep.number = PropertyList::kMaxNestingDepth;
+            return tooDeep;
+        }
         case PlistNestingGuard::Verdict::kTooManyNodes:
-            return "holds too many values to read safely; not read";
+            return Problem::of(Problem::Kind::kTooManyValues);
         case PlistNestingGuard::Verdict::kTooLargeExpanded:
-            return "too large when expanded; not read";
+            return Problem::of(Problem::Kind::kTooLargeExpanded);
         default:
-            return std::string();
+            return std::nullopt;
     }
 }
 
@@ -109,7 +111,8 @@ ParsedBytes parseWithLibplist(std::string_view bytes) {
 }
 
 ParsedBytes parseAnyFormUnguarded(std::string_view bytes) {
-    if (bytes.size() > PropertyList::kMaxFileBytes) return {nullptr, "too large; not read"};
+    if (bytes.size() > PropertyList::kMaxFileBytes)
+        return {nullptr, Problem::of(Problem::Kind::kTooLarge)};
     std::optional<std::string> converted;
     if (Utf16Text::hasByteOrderMark(bytes)) {
         converted = Utf16Text::toUtf8(bytes);
@@ -221,8 +224,8 @@ PlistLoad PropertyList::loadFrom(ScannedFile file) {
         return {PlistLoad::Status::kUnreadable, std::nullopt, 0, std::move(file.reason)};
     }
     ParsedBytes parsed = parseAnyForm(file.bytes);
-    if (!parsed.refusal.empty()) {
-        return {PlistLoad::Status::kUnreadable, std::nullopt, 0, std::move(parsed.refusal)};
+    if (parsed.refusal) {
+        return {PlistLoad::Status::kUnreadable, std::nullopt, 0, std::move(*parsed.refusal)};
     }
     if (!isDictionary(parsed.root)) return {PlistLoad::Status::kMalformed, std::nullopt, 0, {}};
     return {PlistLoad::Status::kLoaded,
@@ -266,7 +269,7 @@ PlistRewrite PropertyList::serializeForRewrite() const {
     const PlistTreeFacts facts = examinePlistTree(node_.get());
     switch (facts.texts) {
         case PlistTexts::kNotUtf8:
-            return {{}, kNotUtf8Refusal};
+            return {{}, Problem::of(Problem::Kind::kRepairNotUtf8)};
         case PlistTexts::kXmlSafe:
             // Deep values make indentation alone outgrow the cap: such XML is not even written.
             if (facts.depthSum > kMaxFileBytes) break;
@@ -279,14 +282,14 @@ PlistRewrite PropertyList::serializeForRewrite() const {
     if (std::string binary = toBinary(); !binary.empty() && readableByUs(binary)) {
         return {binary, {}};
     }
-    return {{}, kTooLargeToRewrite};
+    return {{}, Problem::of(Problem::Kind::kRepairTooLarge)};
 }
 
 std::optional<FileError> PropertyList::writeAtomically(
     const std::string& path, const std::string& confineTo,
     const std::optional<FileIdentity>& original) const {
     PlistRewrite rewrite = serializeForRewrite();
-    if (!rewrite.refusal.empty()) return FileError::refused(rewrite.refusal);
+    if (rewrite.refusal) return FileError::refused(*rewrite.refusal);
     return AtomicFile::replace(path, rewrite.bytes, confineTo, original);
 }
 

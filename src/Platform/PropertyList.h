@@ -53,7 +53,7 @@ struct PlistLoad;
 // The bytes a repaired list is written as, or why it is not rewritten.
 struct PlistRewrite {
     std::string bytes;
-    std::string refusal;
+    std::optional<Problem> refusal;
 };
 
 // A property list whose root is a dictionary. Reads Apple's XML form (in UTF-8, or in UTF-16 with a
@@ -67,9 +67,6 @@ class PropertyList {
     // Deeper nesting is refused before the bytes reach libplist, whose reader, writer and free all
     // recurse without a limit.
     static constexpr int kMaxNestingDepth = 512;
-    // Why a list whose text is not UTF-8 is never written back.
-    static constexpr const char* kNotUtf8Refusal =
-        "it holds text that is not UTF-8; rewriting it would change its meaning";
 
     // Nothing when the file is missing, not a regular file, unreadable, too large, too deeply
     // nested, malformed, or when its root is not a dictionary. Never blocks on a named pipe.
@@ -100,8 +97,6 @@ class PropertyList {
 
     // serialize()'s choice, kept within what this reader reads back (the size cap and the nesting
     // guard): XML, else the compact binary form, else a refusal that keeps the original.
-    static constexpr const char* kTooLargeToRewrite =
-        "the repaired list would be too large to read back; the original is kept";
     PlistRewrite serializeForRewrite() const;
 
     // Writes serializeForRewrite()'s bytes over the file atomically, through AtomicFile (confined,
@@ -122,7 +117,7 @@ struct PlistLoad {
     Status status = Status::kAbsent;
     std::optional<PropertyList> list;  // for kLoaded
     uid_t owner = 0;                   // of the file, for kLoaded
-    std::string reason;                // for kUnreadable
+    Problem reason;                    // for kUnreadable
     FileIdentity identity = {};        // of the file, for kLoaded
 };
 

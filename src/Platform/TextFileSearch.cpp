@@ -35,7 +35,7 @@ std::size_t incompleteTail(std::string_view text) {
 
 TextSearch TextFileSearch::search(const std::string& path, std::string_view needle,
                                   const std::string& confineTo) {
-    auto unreadable = [](std::string reason) {
+    auto unreadable = [](Problem reason) {
         return TextSearch{TextSearch::Status::kUnreadable, std::move(reason)};
     };
     OpenedForScan file = FileManager::openForScan(path, confineTo);
@@ -54,7 +54,7 @@ TextSearch TextFileSearch::search(const std::string& path, std::string_view need
         const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
         if (count < 0) {
             if (errno == EINTR) continue;
-            return unreadable(std::strerror(errno));
+            return unreadable(Problem::fromErrno(errno));
         }
         if (count == 0) break;
         const std::string_view chunk(buffer, static_cast<std::size_t>(count));

@@ -6,13 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "Platform/Problem.h"
+
 namespace Platform {
 
 // Looks for a text in a UTF-8 file of any size, reading it in chunks so memory stays bounded.
 struct TextSearch {
     enum class Status { kFound, kNotFound, kNotUtf8, kAbsent, kUnreadable };
     Status status = Status::kAbsent;
-    std::string reason;  // for kUnreadable
+    Problem reason = {};  // for kUnreadable
 };
 
 class TextFileSearch {

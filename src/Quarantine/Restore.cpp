@@ -153,7 +153,7 @@ class Restorer {
             Platform::ConfinedPath::openParent(item.path, item.confinedTo);
         if (!parent.opened()) {
             if (parent.error->code == Platform::kFileNoSuchFile) return std::string(kFolderGone);
-            return parent.error->reason();
+            return Platform::englishText(parent.error->problem());
         }
         const int folder = parent.folder.get();
         struct stat info;
@@ -190,7 +190,9 @@ class Restorer {
             return std::string(kRepairGone);
         Platform::ScannedFile file =
             FileManager::readOpenedForScan(current, Platform::PropertyList::kMaxFileBytes);
-        if (file.status != Platform::ScannedFile::Status::kRead) return file.reason;
+        if (file.status != Platform::ScannedFile::Status::kRead) {
+            return Platform::englishText(file.reason);
+        }
         if (!item.repairedSha256 || Sha256::of(file.bytes) != *item.repairedSha256) {
             return std::string(kChangedAfterRepair);
         }
@@ -200,7 +202,7 @@ class Restorer {
         // Only the very file whose content was checked is replaced.
         if (auto error = Platform::AtomicFile::replace(item.path, original, item.confinedTo,
                                                        file.identity, timespecOf(item.modified))) {
-            return error->reason();
+            return Platform::englishText(error->problem());
         }
         Platform::ConfinedParent parent =
             Platform::ConfinedPath::openParent(item.path, item.confinedTo);

@@ -188,7 +188,7 @@ std::optional<std::string> Store::purge(const std::string& id) const {
         Platform::Paths::appendingPathComponent(folder_, id), {folder_, std::nullopt, true});
     if (!error) return std::nullopt;
     if (error->code == Platform::kFileNoSuchFile) return "no entry " + id + " in " + folder_;
-    return "cannot purge " + id + ": " + error->reason();
+    return "cannot purge " + id + ": " + Platform::englishText(error->problem());
 }
 
 }  // namespace Quarantine

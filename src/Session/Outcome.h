@@ -38,7 +38,7 @@ struct ScanOutcome {
 struct CleanOutcome {
     ThreatListing found;
     RemovalResult removalFailures;
-    std::map<std::string, std::string> failureReasons;
+    std::map<std::string, Problem> failureReasons;
     // What the scans could not examine, before and after the removal.
     std::vector<PathProblem> unexamined;
     // What the first scan found suspect; a clean never touches these lists.
@@ -57,7 +57,7 @@ struct CleanOutcome {
     std::optional<std::string> quarantineEntry;
     // Why nothing was changed: the target cannot be written at all, or this process lacks the
     // rights for some step of the plan. A clean starts only when it can be carried out whole.
-    std::optional<std::string> refusal;
+    std::optional<Problem> refusal;
     std::vector<PathProblem> rightsProblems;
     // The refusal came from the quarantine store, which could not be opened.
     bool quarantineUnavailable = false;

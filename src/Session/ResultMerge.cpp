@@ -10,7 +10,7 @@ namespace Session::ResultMerge {
 namespace {
 
 std::string identity(const std::string& path) { return path; }
-std::string identity(const PathProblem& problem) { return problem.path + '\0' + problem.reason; }
+std::string identity(const PathProblem& problem) { return identityOf(problem); }
 std::string identity(const SuspectList& suspect) { return suspect.path; }
 
 // Appends each item not yet seen, in one pass: a home with tens of thousands of lists must not

@@ -65,12 +65,8 @@ std::vector<SuspectList> Scanner::suspects() const {
     return ResultMerge::mergeSuspects(lists);
 }
 
-std::map<std::string, std::string> Scanner::failureReasons() const {
-    std::map<std::string, std::string> reasons;
-    for (const auto& step : lastSteps_) {
-        if (step.outcome == RemovalStep::Outcome::kFailed) reasons.emplace(step.path, step.reason);
-    }
-    return reasons;
+std::map<std::string, Problem> Scanner::failureReasons() const {
+    return failureReasonsOf(lastSteps_);
 }
 
 std::vector<PathProblem> Scanner::rightsProblems() const {

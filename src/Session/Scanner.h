@@ -34,7 +34,7 @@ class Scanner {
     // Merged over the coordinators, each list once.
     std::vector<SuspectList> suspects() const;
     const RemovalPlan& lastRemovalSteps() const { return lastSteps_; }
-    std::map<std::string, std::string> failureReasons() const;
+    std::map<std::string, Problem> failureReasons() const;
     std::vector<PathProblem> rightsProblems() const;
 
   private:

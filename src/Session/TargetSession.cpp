@@ -112,7 +112,7 @@ CleanOutcome TargetSession::clean(CleanOptions options, RunControl* control) con
     if (options.quarantineFolder) {
         auto opened = Quarantine::Store::open(*options.quarantineFolder, true);
         if (auto* problem = std::get_if<std::string>(&opened)) {
-            outcome.refusal = *problem + "; nothing was changed";
+            outcome.refusal = Problem(Problem::Kind::kQuarantineUnavailable, 0, *problem);
             outcome.quarantineUnavailable = true;
             outcome.remaining = outcome.found;
             return outcome;

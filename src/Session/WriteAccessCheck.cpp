@@ -6,16 +6,15 @@
 #include <sys/statvfs.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace Session {
 
-std::optional<std::string> WriteAccessCheck::problemWith(const Target& target) const {
+std::optional<Problem> WriteAccessCheck::problemWith(const Target& target) const {
     // The running system's trojans sit in /Library, /Applications and launchd: only root reaches
     // them all.
     if (target.isRunningSystem()) {
         if (effectiveUser_ == 0) return std::nullopt;
-        return std::string("cleaning the running system needs root rights (run it with sudo)");
+        return Problem::of(Problem::Kind::kNeedsRoot);
     }
     if (auto problem = problemWithFolder(target.root)) return problem;
     for (const auto& home : target.homes) {
@@ -24,14 +23,13 @@ std::optional<std::string> WriteAccessCheck::problemWith(const Target& target) c
     return std::nullopt;
 }
 
-std::optional<std::string> WriteAccessCheck::problemWithFolder(const std::string& folder) {
+std::optional<Problem> WriteAccessCheck::problemWithFolder(const std::string& folder) {
     struct statvfs volume {};
     if (::statvfs(folder.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY)) {
-        return folder + " is on a volume mounted read-only; nothing was changed";
+        return Problem(Problem::Kind::kReadOnlyVolume, 0, {}, folder);
     }
     if (::access(folder.c_str(), W_OK) != 0) {
-        return "no rights to change " + folder + " (" + std::strerror(errno) +
-               "); nothing was changed";
+        return Problem(Problem::Kind::kNoRightsToChange, errno, {}, folder);
     }
     return std::nullopt;
 }

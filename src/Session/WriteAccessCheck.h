@@ -9,9 +9,12 @@
 #include <optional>
 #include <string>
 
+#include "Platform/Problem.h"
 #include "Session/Target.h"
 
 namespace Session {
+
+using Platform::Problem;
 
 // Whether a removal may change the target at all, asked before anything is changed so that a
 // cleaning run never stops half way for lack of rights.
@@ -20,10 +23,10 @@ class WriteAccessCheck {
     explicit WriteAccessCheck(uid_t effectiveUser = ::geteuid()) : effectiveUser_(effectiveUser) {}
 
     // Why the target cannot be changed, or nothing when it can.
-    std::optional<std::string> problemWith(const Target& target) const;
+    std::optional<Problem> problemWith(const Target& target) const;
 
   private:
-    static std::optional<std::string> problemWithFolder(const std::string& folder);
+    static std::optional<Problem> problemWithFolder(const std::string& folder);
 
     uid_t effectiveUser_;
 };

@@ -418,6 +418,21 @@ TEST_F(IncompleteScanTest, ScanThatCouldNotLookEverywhereIsNeverReportedClean) {
               host("/Library/LaunchDaemons/a.plist") + "\n    not a regular file");
 }
 
+// The engine reports its reasons as codes, which the window words in its own language.
+TEST_F(IncompleteScanTest, ReasonsAreWordedInTheWindowsLanguage) {
+    QTranslator german;
+    ASSERT_TRUE(german.load(":/i18n/dezizavure_de.qm"));
+    QCoreApplication::installTranslator(&german);
+    scanNow();
+    EXPECT_EQ(label("problemTitle")->text(), "2 Orte konnten nicht geprüft werden");
+    auto* problems = find<QListWidget>("problemList");
+    ASSERT_EQ(problems->count(), 2);
+    EXPECT_EQ(problems->item(0)->text().toStdString(),
+              host("/Library/LaunchDaemons/a.plist") + "\n    keine gewöhnliche Datei");
+    saveScreenshot(app().window(), "main-scan-incomplete-de");
+    QCoreApplication::removeTranslator(&german);
+}
+
 }  // namespace
 
 namespace {

@@ -14,7 +14,8 @@ TEST(HumanReportTest, RemovalPlanOfTheRunningSystemNamesTheLaunchctlCommands) {
     using Action = RemovalStep::Action;
     using Role = RemovalStep::Role;
     const std::string agent = "/Users/alice/Library/LaunchAgents/com.java.update.plist";
-    auto planned = [](Action action, Role role, std::string path, std::string reason = {}) {
+    auto planned = [](Action action, Role role, std::string path,
+                      std::optional<Problem> reason = std::nullopt) {
         return RemovalStep{
             action, role, std::move(path), {}, RemovalStep::Outcome::kPlanned, std::move(reason)};
     };
@@ -22,7 +23,7 @@ TEST(HumanReportTest, RemovalPlanOfTheRunningSystemNamesTheLaunchctlCommands) {
         planned(Action::kUnsetenv, Role::kInjectedVariable, "DYLD_INSERT_LIBRARIES"),
         planned(Action::kUnload, Role::kServiceList, agent),
         planned(Action::kDelete, Role::kInjectedLibrary, "/usr/lib/libinject.dylib",
-                "a file of the operating system is never deleted"),
+                Problem::of(Problem::Kind::kOperatingSystemFile)),
         planned(Action::kDelete, Role::kProgram, "/Users/alice/.jupdate"),
         planned(Action::kDelete, Role::kServiceList, agent),
     };
@@ -63,7 +64,7 @@ TEST(HumanReportTest, DoneBlockOfTheRunningSystemCountsEveryKindOfStep) {
          "/Users/alice/.jupdate",
          {},
          Outcome::kFailed,
-         "Permission denied"},
+         Problem::fromErrno(EACCES)},
         {Action::kDelete, Role::kServiceList, agent, {}, Outcome::kDone, {}},
     };
     report.removalFailures = {"/Users/alice/.jupdate"};

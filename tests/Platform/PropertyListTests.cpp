@@ -300,7 +300,7 @@ TEST(PropertyListReadTest, RefusesSharedTextsThatExpandBeyondTheBound) {
     const std::string expanding = tree.write("expanding.plist", sharedText(1 << 20, 100));
     PlistLoad load = PropertyList::load(expanding);
     EXPECT_EQ(load.status, PlistLoad::Status::kUnreadable);
-    EXPECT_EQ(load.reason, "too large when expanded; not read");
+    EXPECT_EQ(load.reason.kind, Platform::Problem::Kind::kTooLargeExpanded);
     EXPECT_EQ(PropertyList::load(tree.write("within.plist", sharedText(1 << 20, 8))).status,
               PlistLoad::Status::kLoaded);
 
@@ -443,7 +443,7 @@ TEST(PropertyListWriteTest, ARewriteStaysWithinWhatTheReaderReadsBack) {
     ASSERT_TRUE(list);
     list->removeKey("DYLD_INSERT_LIBRARIES");
     Platform::PlistRewrite rewrite = list->serializeForRewrite();
-    ASSERT_TRUE(rewrite.refusal.empty()) << rewrite.refusal;
+    ASSERT_FALSE(rewrite.refusal) << Platform::englishText(rewrite.refusal);
     EXPECT_TRUE(rewrite.bytes.starts_with("bplist00"));
     EXPECT_LE(rewrite.bytes.size(), PropertyList::kMaxFileBytes);
     std::optional<PropertyList> again = PropertyList::parse(rewrite.bytes);

@@ -14,7 +14,7 @@ TEST(WriteAccessCheckTest, RunningSystemNeedsRootRights) {
     Target runningSystem{"/", {"/home/alice"}};
     auto problem = WriteAccessCheck(1000).problemWith(runningSystem);
     ASSERT_TRUE(problem.has_value());
-    EXPECT_EQ(*problem, "cleaning the running system needs root rights (run it with sudo)");
+    EXPECT_EQ(problem->kind, Platform::Problem::Kind::kNeedsRoot);
     EXPECT_FALSE(WriteAccessCheck(0).problemWith(runningSystem).has_value());
 }
 

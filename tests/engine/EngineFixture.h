@@ -20,6 +20,7 @@
 #include "LaunchctlRecorder.h"
 #include "Platform/DiagnosticLog.h"
 #include "PlistText.h"
+#include "ProblemText.h"
 #include "TempTree.h"
 
 // A launch property list that starts a program, through "Program" or "ProgramArguments".
@@ -107,10 +108,12 @@ using Paths = std::vector<std::string>;
 // One line per step, "ACTION PATH [KEY]", or "keep PATH: REASON" for a withheld one, so a test
 // can compare a whole plan or removal at a glance.
 inline std::string stepText(const RemovalStep& step) {
-    if (step.withheld()) return "keep " + step.path + ": " + step.reason;
+    if (step.withheld()) return "keep " + step.path + ": " + Platform::englishText(step.reason);
     std::string text = std::string(actionName(step.action)) + " " + step.path;
     if (!step.key.empty()) text += " " + step.key;
-    if (step.outcome == RemovalStep::Outcome::kFailed) text += " FAILED: " + step.reason;
+    if (step.outcome == RemovalStep::Outcome::kFailed) {
+        text += " FAILED: " + Platform::englishText(step.reason);
+    }
     return text;
 }
 inline std::vector<std::string> stepTexts(const RemovalPlan& plan) {

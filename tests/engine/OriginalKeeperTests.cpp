@@ -130,7 +130,7 @@ TEST_F(OriginalKeeperTest, WhatCannotBeKeptIsNotChangedAndThePlanRulesFollow) {
 
     const RemovalStep& program = stepFor(plan, host("/Library/.x"));
     EXPECT_EQ(program.outcome, Outcome::kFailed);
-    EXPECT_NE(program.reason.find("the store is full"), std::string::npos) << program.reason;
+    EXPECT_EQ(program.reason, Problem(Problem::Kind::kOriginalNotKept, 0, "the store is full"));
     EXPECT_FALSE(program.kept);
     // The list that starts the program is kept as evidence, as for any failed deletion.
     EXPECT_EQ(stepFor(plan, host("/Library/LaunchAgents/x.plist")).outcome, Outcome::kFailed);

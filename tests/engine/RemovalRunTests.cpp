@@ -26,7 +26,7 @@ std::vector<std::string> outcomes(const RemovalPlan& steps) {
         static constexpr const char* kNames[] = {"planned", "done", "failed", "absent"};
         std::string text = std::string(actionName(step.action)) + " " + step.path + ": " +
                            kNames[static_cast<int>(step.outcome)];
-        if (step.outcome == Outcome::kFailed) text += ": " + step.reason;
+        if (step.outcome == Outcome::kFailed) text += ": " + Platform::englishText(step.reason);
         texts.push_back(text);
     }
     return texts;
@@ -166,8 +166,7 @@ TEST_F(RemovalRunTest, TwoHomesAreOnePlanAndASharedLibraryIsDecidedOnce) {
     RemovalPlan plan = KuRemovalRun::merge(plans);
 
     const std::string library = host("/Library/x.dylib");
-    const std::string keptReason =
-        "kept: " + bobEnvironment + " still injects it and could not be repaired";
+    const Problem keptReason(Problem::Kind::kLibraryKeptForList, 0, bobEnvironment);
     auto stepOn = [](const RemovalPlan& steps, const std::string& path) {
         return *std::find_if(steps.begin(), steps.end(),
                              [&](const RemovalStep& step) { return step.path == path; });

@@ -89,7 +89,7 @@ TEST_F(RootSafetyTest, PathsReadFromAFileAreDeletedOnlyWhenTheirAuthorCouldHaveP
         EXPECT_EQ(exists("/Library/LaunchDaemons/com.x.plist"), !c.deleted);
         EXPECT_EQ(failures, c.deleted ? RemovalResult{} : RemovalResult{program});
         if (!c.deleted) {
-            EXPECT_FALSE(engine->failureReasons().at(program).empty());
+            EXPECT_TRUE(engine->failureReasons().contains(program));
         }
         std::filesystem::remove_all(program);
         std::filesystem::remove_all(list);
@@ -134,8 +134,8 @@ TEST_F(RootSafetyTest, RepairsNeverWriteThroughAUsersLinkOutOfTheVolume) {
     auto engine = coordinator();
     // alice's link is not followed even to read: what lies behind it is not examined.
     EXPECT_TRUE(engine->scan().empty());
-    EXPECT_EQ(engine->unexamined(),
-              (std::vector<PathProblem>{
+    EXPECT_EQ(TestSupport::reasonsOf(engine->unexamined()),
+              (TestSupport::PathReasons{
                   {link + "/environment.plist",
                    link + " is a link that root did not make; it is not followed"}}));
     EXPECT_EQ(engine->remove(), RemovalResult{});
@@ -211,8 +211,9 @@ TEST_F(RootSafetyTest, AListThatCannotBeRepairedKeepsItsLibrary) {
     EXPECT_EQ(TestSupport::readFile(environment), original);
     EXPECT_TRUE(exists("~/.lib"));
     auto reasons = engine->failureReasons();
-    EXPECT_NE(reasons.at(environment).find("not UTF-8"), std::string::npos);
-    EXPECT_NE(reasons.at(host("~/.lib")).find("could not be repaired"), std::string::npos);
+    EXPECT_EQ(reasons.at(environment).kind, Problem::Kind::kRepairNotUtf8);
+    EXPECT_EQ(reasons.at(host("~/.lib")),
+              Problem(Problem::Kind::kLibraryKeptForList, 0, environment));
 }
 
 TEST_F(RootSafetyTest, PlacesThatCouldNotBeReadAreReportedNotTakenAsClean) {
@@ -224,8 +225,8 @@ TEST_F(RootSafetyTest, PlacesThatCouldNotBeReadAreReportedNotTakenAsClean) {
 
     auto engine = coordinator();
     EXPECT_TRUE(engine->scan().empty());
-    EXPECT_EQ(engine->unexamined(),
-              (std::vector<PathProblem>{{agent, "not a regular file"},
+    EXPECT_EQ(TestSupport::reasonsOf(engine->unexamined()),
+              (TestSupport::PathReasons{{agent, "not a regular file"},
                                         {padded, "larger than 32 MiB; not read"}}));
 }
 

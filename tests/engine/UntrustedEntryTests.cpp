@@ -99,7 +99,8 @@ TEST_F(UntrustedEntryTest, AUsersLinkIsNeverReadThroughAndNamesNothing) {
 
     auto engine = offlineCoordinator();
     ScanResult found = engine->scan();
-    EXPECT_EQ(engine->unexamined(), (std::vector<PathProblem>{{link, "a link"}}));
+    EXPECT_EQ(TestSupport::reasonsOf(engine->unexamined()),
+              (TestSupport::PathReasons{{link, "a link"}}));
     ASSERT_EQ(found.count("OSX/Flashback"), 1u);
     EXPECT_EQ(std::count(found["OSX/Flashback"].begin(), found["OSX/Flashback"].end(),
                          host("/Library/.daemon")),
@@ -115,7 +116,7 @@ TEST_F(UntrustedEntryTest, PipesAndDevicesAreReportedAndNeverOpened) {
     const std::string fifo = folder + "/com.apple.DockActions.plist";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     std::vector<std::string> watched = {fifo};
-    std::vector<PathProblem> expected = {{fifo, "not a regular file"}};
+    TestSupport::PathReasons expected = {{fifo, "not a regular file"}};
     const std::string device = folder + "/device.plist";
     if (::mknod(device.c_str(), S_IFCHR | 0644, ::makedev(1, 3)) == 0) {
         watched.push_back(device);
@@ -126,11 +127,9 @@ TEST_F(UntrustedEntryTest, PipesAndDevicesAreReportedAndNeverOpened) {
     OpenWatch watch(watched);
     auto engine = offlineCoordinator();
     EXPECT_TRUE(engine->scan().empty());
-    auto unexamined = engine->unexamined();
-    std::sort(unexamined.begin(), unexamined.end(),
-              [](const auto& a, const auto& b) { return a.path < b.path; });
-    std::sort(expected.begin(), expected.end(),
-              [](const auto& a, const auto& b) { return a.path < b.path; });
+    auto unexamined = TestSupport::reasonsOf(engine->unexamined());
+    std::sort(unexamined.begin(), unexamined.end());
+    std::sort(expected.begin(), expected.end());
     EXPECT_EQ(unexamined, expected);
     EXPECT_FALSE(watch.sawOpen());
 }
@@ -259,8 +258,8 @@ TEST_F(UntrustedEntryTest, TheRightsCheckSeesAnImmutableEntry) {
     } restore{fd.get()};
     auto engine = offlineCoordinator();
     engine->scan();
-    EXPECT_EQ(engine->rightsProblems(),
-              (std::vector<PathProblem>{{program, "the entry is immutable"}}));
+    EXPECT_EQ(TestSupport::reasonsOf(engine->rightsProblems()),
+              (TestSupport::PathReasons{{program, "the entry is immutable"}}));
 }
 
 }  // namespace

@@ -120,13 +120,19 @@
         <source>Scan incomplete</source>
         <translation>Prüfung unvollständig</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%d places could not be examined</source>
-        <translation>Nicht geprüfte Orte: %d</translation>
+        <translation>
+            <numerusform>%n Ort konnte nicht geprüft werden</numerusform>
+            <numerusform>%n Orte konnten nicht geprüft werden</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%d files could not be removed</source>
-        <translation>Nicht entfernte Dateien: %d</translation>
+        <translation>
+            <numerusform>%n Datei konnte nicht entfernt werden</numerusform>
+            <numerusform>%n Dateien konnten nicht entfernt werden</numerusform>
+        </translation>
     </message>
     <message>
         <source>These files are still there:</source>
@@ -657,6 +663,229 @@
     <message>
         <source>Try again</source>
         <translation>Erneut versuchen</translation>
+    </message>
+</context>
+<context>
+    <name>KuProblemWords</name>
+    <message>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>Vorgang nicht zulässig</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>Datei oder Ordner nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>Schreibgeschütztes Dateisystem</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>Zu viele Ebenen symbolischer Links</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>Kein Ordner</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>Ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>Directory not empty</source>
+        <translation>Ordner nicht leer</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>Gerät oder Ressource belegt</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>Kein Platz mehr auf dem Gerät</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>Ein-/Ausgabefehler</translation>
+    </message>
+    <message>
+        <source>Invalid cross-device link</source>
+        <translation>Ungültiger geräteübergreifender Link</translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation>Speicher kann nicht belegt werden</translation>
+    </message>
+    <message>
+        <source>a link</source>
+        <translation>ein Link</translation>
+    </message>
+    <message>
+        <source>%1 is a link that root did not make; it is not followed</source>
+        <translation>%1 ist ein Link, den nicht root angelegt hat; ihm wird nicht gefolgt</translation>
+    </message>
+    <message>
+        <source>a link leads outside</source>
+        <translation>ein Link führt hinaus</translation>
+    </message>
+    <message>
+        <source>%1 leads outside %2</source>
+        <translation>%1 führt aus %2 hinaus</translation>
+    </message>
+    <message>
+        <source>it lies outside %1</source>
+        <translation>es liegt außerhalb von %1</translation>
+    </message>
+    <message>
+        <source>it names %1 itself</source>
+        <translation>es bezeichnet %1 selbst</translation>
+    </message>
+    <message>
+        <source>the path holds a &quot;%1&quot; component</source>
+        <translation>der Pfad enthält einen Bestandteil „%1“</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>it changed while it was being replaced</source>
+        <translation>es wurde geändert, während es ersetzt wurde</translation>
+    </message>
+    <message>
+        <source>it changed while being read</source>
+        <translation>es wurde geändert, während es gelesen wurde</translation>
+    </message>
+    <message>
+        <source>it is a folder; a path read from a file never removes one</source>
+        <translation>es ist ein Ordner; ein aus einer Datei gelesener Pfad entfernt nie einen Ordner</translation>
+    </message>
+    <message>
+        <source>it is a mount point; other file systems are not entered</source>
+        <translation>es ist ein Einhängepunkt; andere Dateisysteme werden nicht betreten</translation>
+    </message>
+    <message>
+        <source>it belongs to user %1, not to the owner of the file that names it</source>
+        <translation>es gehört Benutzer %1, nicht dem Besitzer der Datei, die es nennt</translation>
+    </message>
+    <message>
+        <source>%1 is immutable</source>
+        <translation>%1 ist unveränderlich</translation>
+    </message>
+    <message>
+        <source>%1 is append-only</source>
+        <translation>%1 ist nur erweiterbar</translation>
+    </message>
+    <message>
+        <source>too large; not read</source>
+        <translation>zu groß; nicht gelesen</translation>
+    </message>
+    <message>
+        <source>larger than %1 MiB; not read</source>
+        <translation>größer als %1 MiB; nicht gelesen</translation>
+    </message>
+    <message>
+        <source>nested deeper than %1 levels; not read</source>
+        <translation>tiefer als %1 Ebenen verschachtelt; nicht gelesen</translation>
+    </message>
+    <message>
+        <source>holds too many values to read safely; not read</source>
+        <translation>enthält zu viele Werte, um sicher gelesen zu werden; nicht gelesen</translation>
+    </message>
+    <message>
+        <source>too large when expanded; not read</source>
+        <translation>ausgepackt zu groß; nicht gelesen</translation>
+    </message>
+    <message>
+        <source>not enough memory to read it; not read</source>
+        <translation>nicht genug Speicher zum Lesen; nicht gelesen</translation>
+    </message>
+    <message>
+        <source>it can no longer be read as a property list</source>
+        <translation>es lässt sich nicht mehr als Eigenschaftsliste lesen</translation>
+    </message>
+    <message>
+        <source>the repaired list would be too large to read back; the original is kept</source>
+        <translation>die reparierte Liste wäre zu groß, um wieder gelesen zu werden; das Original bleibt</translation>
+    </message>
+    <message>
+        <source>it holds text that is not UTF-8; rewriting it would change its meaning</source>
+        <translation>es enthält Text, der kein UTF-8 ist; neu geschrieben änderte sich seine Bedeutung</translation>
+    </message>
+    <message>
+        <source>%1 could not be started: %2</source>
+        <translation>%1 konnte nicht gestartet werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be waited for: %2</source>
+        <translation>auf %1 konnte nicht gewartet werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 exited with status %2</source>
+        <translation>%1 endete mit Status %2</translation>
+    </message>
+    <message>
+        <source>%1 was ended by signal %2</source>
+        <translation>%1 wurde durch Signal %2 beendet</translation>
+    </message>
+    <message>
+        <source>%1 ended in an unknown way</source>
+        <translation>%1 endete auf unbekannte Weise</translation>
+    </message>
+    <message>
+        <source>this volume has no service manager</source>
+        <translation>dieses Volume hat keine Dienstverwaltung</translation>
+    </message>
+    <message>
+        <source>a file of the operating system is never deleted</source>
+        <translation>eine Datei des Betriebssystems wird nie gelöscht</translation>
+    </message>
+    <message>
+        <source>kept so the next scan finds it again: the program it starts could not be removed</source>
+        <translation>behalten, damit der nächste Scan es wieder findet: das Programm, das es startet, konnte nicht entfernt werden</translation>
+    </message>
+    <message>
+        <source>kept: %1 still injects it and could not be repaired</source>
+        <translation>behalten: %1 schleust es weiter ein und konnte nicht repariert werden</translation>
+    </message>
+    <message>
+        <source>its original could not be kept, so it was not changed: %1</source>
+        <translation>sein Original konnte nicht aufbewahrt werden, daher wurde es nicht geändert: %1</translation>
+    </message>
+    <message>
+        <source>it leads outside the target; not swept</source>
+        <translation>es führt aus dem Ziel hinaus; nicht bereinigt</translation>
+    </message>
+    <message>
+        <source>%1 of %2 cache entries could not be removed: %3</source>
+        <translation>%1 von %2 Cache-Einträgen konnten nicht entfernt werden: %3</translation>
+    </message>
+    <message>
+        <source>the volume is mounted read-only</source>
+        <translation>das Volume ist schreibgeschützt eingehängt</translation>
+    </message>
+    <message>
+        <source>%1 is on a volume mounted read-only; nothing was changed</source>
+        <translation>%1 liegt auf einem schreibgeschützt eingehängten Volume; nichts wurde geändert</translation>
+    </message>
+    <message>
+        <source>%1; nothing was changed</source>
+        <translation>%1; nichts wurde geändert</translation>
+    </message>
+    <message>
+        <source>cleaning the running system needs root rights (run it with sudo)</source>
+        <translation>das laufende System zu bereinigen braucht root-Rechte (mit sudo starten)</translation>
+    </message>
+    <message>
+        <source>no rights to change %1 (%2); nothing was changed</source>
+        <translation>keine Rechte, %1 zu ändern (%2); nichts wurde geändert</translation>
     </message>
 </context>
 </TS>

@@ -120,13 +120,19 @@
         <source>Scan incomplete</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%d places could not be examined</source>
-        <translation>Places that could not be examined: %d</translation>
+        <translation>
+            <numerusform>%n place could not be examined</numerusform>
+            <numerusform>%n places could not be examined</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%d files could not be removed</source>
-        <translation>Files that could not be removed: %d</translation>
+        <translation>
+            <numerusform>%n file could not be removed</numerusform>
+            <numerusform>%n files could not be removed</numerusform>
+        </translation>
     </message>
     <message>
         <source>These files are still there:</source>
@@ -656,6 +662,229 @@
     </message>
     <message>
         <source>Try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KuProblemWords</name>
+    <message>
+        <source>unknown error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Directory not empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid cross-device link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot allocate memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is a link that root did not make; it is not followed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a link leads outside</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 leads outside %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it lies outside %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it names %1 itself</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the path holds a &quot;%1&quot; component</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it changed while it was being replaced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it changed while being read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a folder; a path read from a file never removes one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a mount point; other file systems are not entered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it belongs to user %1, not to the owner of the file that names it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is immutable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is append-only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>too large; not read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>larger than %1 MiB; not read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nested deeper than %1 levels; not read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>holds too many values to read safely; not read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>too large when expanded; not read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not enough memory to read it; not read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it can no longer be read as a property list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the repaired list would be too large to read back; the original is kept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it holds text that is not UTF-8; rewriting it would change its meaning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not be started: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not be waited for: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 exited with status %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was ended by signal %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 ended in an unknown way</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>this volume has no service manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a file of the operating system is never deleted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kept so the next scan finds it again: the program it starts could not be removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kept: %1 still injects it and could not be repaired</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its original could not be kept, so it was not changed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it leads outside the target; not swept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 cache entries could not be removed: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the volume is mounted read-only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is on a volume mounted read-only; nothing was changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1; nothing was changed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cleaning the running system needs root rights (run it with sudo)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no rights to change %1 (%2); nothing was changed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

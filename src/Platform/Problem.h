@@ -1,0 +1,92 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Platform {
+
+// Why a place could not be read or changed, as a code with what the words need: the system's
+// errno, the other path or program it concerns, a number. The layers below the front ends only
+// fill it in; each front end words it (the command line and the logs with englishText, the
+// desktop app through its translation tables), so no layer below speaks a language.
+struct Problem {
+    enum class Kind : std::uint8_t {
+        kSystemError,        // error: the system's own reason
+        kLink,               // a link that is not followed
+        kForeignLink,        // subject: a link that root did not make on the way to the path
+        kLinkLeadsOutside,   // subject: the link (may be empty), place: the folder it leaves
+        kOutsideFolder,      // place: the folder the path must lie in
+        kNamesFolderItself,  // place: that folder
+        kDotComponent,       // subject: "." or ".."
+        kNotRegularFile,
+        kChangedMeanwhile,  // the file was swapped while it was being replaced
+        kClaimedFolder,     // a path read from a file names a folder
+        kMountPoint,
+        kOtherOwner,  // number: the owner of a path that a file of someone else names
+        kImmutable,   // subject: the path that carries the flag
+        kAppendOnly,  // subject: the path that carries the flag
+        kTooLarge,    // a file over the reader's cap
+        kLargerThan,  // number: the cap in MiB of the file's reader
+        kChangedWhileRead,
+        kTooDeep,  // number: the deepest nesting read
+        kTooManyValues,
+        kTooLargeExpanded,
+        kOutOfMemory,
+        kNoLongerAList,      // a list to repair no longer reads as a property list
+        kRepairTooLarge,     // the repaired list would be over the reader's cap
+        kRepairNotUtf8,      // a text of the list is not UTF-8, so no form keeps its meaning
+        kProgramNotStarted,  // subject: the program, error
+        kProgramNotWaited,   // subject: the program, error
+        kProgramExited,      // subject: the program, number: its exit status
+        kProgramSignalled,   // subject: the program, number: the signal
+        kProgramEndedOddly,  // subject: the program
+        kNoServiceManager,   // the target has no launchctl to tell
+        kOperatingSystemFile,
+        kListKeptForProgram,  // the program a list starts could not be removed
+        kLibraryKeptForList,  // subject: a list that injects the library and could not be repaired
+        kOriginalNotKept,     // subject: what the quarantine store said
+        kSweepOutside,        // the cache folder leads outside the target
+        kSweepPartly,         // number of total cache entries failed; causes: the first failure
+        kReadOnlyVolume,      // place: the folder on that volume
+        kVolumeReadOnly,      // the volume of the entry is mounted read-only
+        kNoRightsToChange,    // place: the folder, error
+        kQuarantineUnavailable,  // subject: what the quarantine store said
+        kNeedsRoot,              // cleaning the running system takes root
+    };
+
+    Problem(Kind kind = Kind::kSystemError, int error = 0, std::string subject = {},
+            std::string place = {}, std::int64_t number = 0, std::int64_t total = 0)
+        : kind(kind),
+          error(error),
+          subject(std::move(subject)),
+          place(std::move(place)),
+          number(number),
+          total(total) {}
+
+    Kind kind = Kind::kSystemError;
+    int error = 0;
+    std::string subject;
+    std::string place;
+    std::int64_t number = 0;
+    std::int64_t total = 0;
+    // The problem behind this one, when it has one (at most one element).
+    std::vector<Problem> causes;
+
+    bool operator==(const Problem&) const = default;
+
+    static Problem fromErrno(int error) { return {Kind::kSystemError, error}; }
+    static Problem of(Kind kind) { return {kind}; }
+};
+
+// The words in English, as the command line, its JSON reports and the logs give them.
+std::string englishText(const Problem& problem);
+// Nothing to say when there is no problem.
+std::string englishText(const std::optional<Problem>& problem);
+
+}  // namespace Platform

@@ -1,0 +1,102 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTranslator>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "Application/KuProblemWords.h"
+
+using Platform::Problem;
+using Kind = Problem::Kind;
+
+namespace {
+
+// One problem of each kind, with what its words need.
+std::vector<Problem> everyKind() {
+    Problem partly(Kind::kSweepPartly, 0, {}, {}, 2, 5);
+    partly.causes.push_back(Problem::fromErrno(EBUSY));
+    return {
+        Problem::fromErrno(EACCES),
+        Problem::fromErrno(0),
+        Problem(Kind::kLink),
+        Problem(Kind::kForeignLink, 0, "/v/Users/alice/Library"),
+        Problem(Kind::kLinkLeadsOutside),
+        Problem(Kind::kLinkLeadsOutside, 0, "/v/var", "/v"),
+        Problem(Kind::kOutsideFolder, 0, {}, "/v"),
+        Problem(Kind::kNamesFolderItself, 0, {}, "/v"),
+        Problem(Kind::kDotComponent, 0, ".."),
+        Problem(Kind::kNotRegularFile),
+        Problem(Kind::kChangedMeanwhile),
+        Problem(Kind::kChangedWhileRead),
+        Problem(Kind::kClaimedFolder),
+        Problem(Kind::kMountPoint),
+        Problem(Kind::kOtherOwner, 0, {}, {}, 1001),
+        Problem(Kind::kImmutable, 0, "the entry"),
+        Problem(Kind::kAppendOnly, 0, "its folder"),
+        Problem(Kind::kTooLarge),
+        Problem(Kind::kLargerThan, 0, {}, {}, 32),
+        Problem(Kind::kTooDeep, 0, {}, {}, 512),
+        Problem(Kind::kTooManyValues),
+        Problem(Kind::kTooLargeExpanded),
+        Problem(Kind::kOutOfMemory),
+        Problem(Kind::kNoLongerAList),
+        Problem(Kind::kRepairTooLarge),
+        Problem(Kind::kRepairNotUtf8),
+        Problem(Kind::kProgramNotStarted, ENOENT, "/bin/launchctl"),
+        Problem(Kind::kProgramNotWaited, ECHILD, "/bin/launchctl"),
+        Problem(Kind::kProgramExited, 0, "/bin/launchctl", {}, 3),
+        Problem(Kind::kProgramSignalled, 0, "/bin/launchctl", {}, 9),
+        Problem(Kind::kProgramEndedOddly, 0, "/bin/launchctl"),
+        Problem(Kind::kNoServiceManager),
+        Problem(Kind::kOperatingSystemFile),
+        Problem(Kind::kListKeptForProgram),
+        Problem(Kind::kLibraryKeptForList, 0, "/v/Users/bob/.MacOSX/environment.plist"),
+        Problem(Kind::kOriginalNotKept, 0, "the store is full"),
+        Problem(Kind::kSweepOutside),
+        partly,
+        Problem(Kind::kVolumeReadOnly),
+        Problem(Kind::kReadOnlyVolume, 0, {}, "/v"),
+        Problem(Kind::kQuarantineUnavailable, 0, "the store is another user's"),
+        Problem(Kind::kNeedsRoot),
+        Problem(Kind::kNoRightsToChange, EACCES, {}, "/v"),
+    };
+}
+
+// Without a table the window says what the command line says, word for word.
+TEST(ProblemWordsTest, WithoutATableTheWindowUsesTheCommandLinesWords) {
+    for (const auto& problem : everyKind()) {
+        EXPECT_EQ(kuProblemText(problem).toStdString(), Platform::englishText(problem));
+    }
+    EXPECT_EQ(kuProblemText(std::optional<Problem>()), QString());
+}
+
+TEST(ProblemWordsTest, EveryReasonHasItsGermanWords) {
+    QTranslator german;
+    ASSERT_TRUE(german.load(":/i18n/dezizavure_de.qm"));
+    QCoreApplication::installTranslator(&german);
+    for (const auto& problem : everyKind()) {
+        // Every kind is translated: its German words differ from the English ones.
+        EXPECT_NE(kuProblemText(problem).toStdString(), Platform::englishText(problem))
+            << Platform::englishText(problem);
+    }
+    Problem partly(Kind::kSweepPartly, 0, {}, {}, 2, 5);
+    partly.causes.push_back(Problem::fromErrno(EACCES));
+    const std::vector<std::pair<Problem, QString>> worded = {
+        {Problem(Kind::kNotRegularFile), "keine gewöhnliche Datei"},
+        {partly, "2 von 5 Cache-Einträgen konnten nicht entfernt werden: Zugriff verweigert"},
+        {Problem(Kind::kNoRightsToChange, EROFS, {}, "/v"),
+         "keine Rechte, /v zu ändern (Schreibgeschütztes Dateisystem); nichts wurde geändert"},
+        {Problem(Kind::kProgramExited, 0, "/bin/launchctl", {}, 3),
+         "/bin/launchctl endete mit Status 3"},
+    };
+    for (const auto& [problem, words] : worded) EXPECT_EQ(kuProblemText(problem), words);
+    QCoreApplication::removeTranslator(&german);
+}
+
+}  // namespace
