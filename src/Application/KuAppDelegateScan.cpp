@@ -109,10 +109,7 @@ void KuAppDelegate::fillTrojanItems(const Session::ThreatListing& found) {
     for (const auto& [name, paths] : found.threats) {
         auto items = std::make_shared<std::vector<KuTrojanItem>>();
         items->reserve(paths.size());
-        for (const auto& path : paths) {
-            auto size = found.sizes.find(path);
-            items->emplace_back(path, size != found.sizes.end() ? size->second.value_or(0) : 0);
-        }
+        for (const auto& path : paths) items->emplace_back(path, found.sizeOf(path).value_or(0));
         trojanItemDict_.insert(QString::fromStdString(name), items);
         total += static_cast<int>(items->size());
     }
