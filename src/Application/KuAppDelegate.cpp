@@ -4,36 +4,21 @@
 #include "Application/KuAppDelegate.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QDialog>
-#include <QGuiApplication>
 #include <QKeySequence>
-#include <QLabel>
-#include <QLayout>
-#include <QListWidget>
-#include <QMessageBox>
-#include <QMovie>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QTextEdit>
 #include <QTreeView>
 
 #include <algorithm>
 #include <cstring>
 
-#include <ui_KuMainWindow.h>
 #include "Application/KuAwakeFromNib.h"
-#include "Application/KuBrenloCustomWindow.h"
 #include "Application/KuDetailWindow.h"
 #include "Application/KuFeedBackWindow.h"
 #include "Application/KuFocusRingStyle.h"
-#include "Application/KuHomeBackgroundView.h"
 #include "Application/KuImageTextCell.h"
 #include "Application/KuImageTextCellDelegate.h"
-#include "Application/KuImages.h"
+#include "Application/KuMainWindow.h"
 #include "Application/KuOutlineModel.h"
 #include "Application/KuUserDesktop.h"
 #include "Application/KuWelcomeWindow.h"
@@ -85,58 +70,16 @@ KuAppDelegate::KuAppDelegate(Settings settings)
 KuAppDelegate::~KuAppDelegate() { stopWork(); }
 
 void KuAppDelegate::loadLayout() {
-    mainForm_ = std::make_unique<Ui::KuMainWindow>();
-    auto mainWindow = std::make_unique<KuBrenloCustomWindow>();
+    mainWindow_ = std::make_unique<KuMainWindow>();
     welcomeWindowOwner_ = std::make_unique<KuWelcomeWindow>();
     feedBackWindowOwner_ = std::make_unique<KuFeedBackWindow>();
-    detachedPanels_ = std::make_unique<QWidget>();
-    mainForm_->setupUi(mainWindow.get());
-    // The form's content view becomes the custom window's, below its title strip; the panels
-    // inside keep the places the form gives them.
-    mainForm_->contentView->setFixedSize(mainForm_->contentView->size());
-    mainWindow->setContentView(mainForm_->contentView);
-    // The window is exactly its title strip over its content: a larger one would only stretch
-    // the strip and leave unpainted areas.
-    mainWindow->layout()->setSizeConstraint(QLayout::SetFixedSize);
-    mainWindowOwner_ = std::move(mainWindow);
     // The detail sheet belongs to the main window, so it opens over it.
-    detailWindow_ = new KuDetailWindow(mainWindowOwner_.get());
+    detailWindow_ = new KuDetailWindow(mainWindow_.get());
 
-    window_ = mainWindowOwner_.get();
     welcomeWindow_ = welcomeWindowOwner_.get();
     feedBackWindow_ = feedBackWindowOwner_.get();
-    scanImageView = mainForm_->scanImageView;
-    scanButton = mainForm_->scanButton;
-    showDetailButton = mainForm_->showDetailButton;
     detailOutlineView = detailWindow_->outlineView();
-    trojanOutlineView = mainForm_->trojanOutlineView;
-    textView = mainForm_->textView;
-    bottomStartView = mainForm_->bottomStartView;
-    bottomView = mainForm_->bottomView;
-    scanEndBottomView1 = mainForm_->scanEndBottomView1;
-    scanEndBottimView2 = mainForm_->scanEndBottimView2;
-    alertTrojanView = mainForm_->alertTrojanView;
-    headView = mainForm_->headView;
-    versionCheckButton = mainForm_->versionCheckButton;
-    versionCheckIndicator = mainForm_->versionCheckIndicator;
-    versionStatusText = mainForm_->versionStatusText;
-    resultText = mainForm_->resultText;
-    problemView = mainForm_->problemView;
-    problemTitle = mainForm_->problemTitle;
-    problemList = mainForm_->problemList;
-    nextStepText = mainForm_->nextStepText;
-    quarantineText = mainForm_->quarantineText;
-    restoreButton = mainForm_->restoreButton;
-
-    // Panels that no view holds yet wait outside the window, as they do after a detach.
-    for (QWidget* panel :
-         {bottomStartView, scanEndBottomView1, scanEndBottimView2, alertTrojanView, problemView}) {
-        detach(panel);
-    }
-    versionCheckIndicator->hide();
-    versionStatusText->hide();
-    quarantineText->hide();
-    restoreButton->hide();
+    trojanOutlineView = mainWindow_->threatView();
     createOutlineModels();
     bindActions();
 }
@@ -145,8 +88,7 @@ void KuAppDelegate::createOutlineModels() {
     trojanModel_ = new KuOutlineModel(trojanOutlineView, *this, trojanOutlineView);
     trojanNameColumn = trojanModel_->addColumn(tr("Threat"));
     trojanFileColumn = trojanModel_->addColumn(tr("Files"));
-    trojanOutlineView->setModel(trojanModel_);
-    trojanOutlineView->setColumnWidth(0, 300);
+    mainWindow_->setThreatModel(trojanModel_);
 
     detailModel_ = new KuOutlineModel(detailOutlineView, *this, detailOutlineView);
     fileNameColumn = detailModel_->addColumn(tr("Name"), /*drawsWithImageTextCell=*/true);
@@ -174,16 +116,14 @@ void KuAppDelegate::bindActions() {
             &KuAppDelegate::showMainWindow);
     connect(welcomeWindow_, &KuWelcomeWindow::quitRequested, this,
             [this] { settings_.terminate(); });
-    connect(scanButton, &QPushButton::clicked, this, &KuAppDelegate::startScan);
-    connect(mainForm_->targetChooser, &QComboBox::activated, this, &KuAppDelegate::chooseTarget);
-    connect(mainForm_->removeButton, &QPushButton::clicked, this, &KuAppDelegate::removeFiles);
-    connect(restoreButton, &QPushButton::clicked, this, &KuAppDelegate::restoreFiles);
+    KuMainWindow* mainWindow = mainWindow_.get();
+    connect(mainWindow, &KuMainWindow::scanRequested, this, &KuAppDelegate::startScan);
+    connect(mainWindow, &KuMainWindow::targetChosen, this, &KuAppDelegate::chooseTarget);
+    connect(mainWindow, &KuMainWindow::removeRequested, this, &KuAppDelegate::removeFiles);
+    connect(mainWindow, &KuMainWindow::restoreRequested, this, &KuAppDelegate::restoreFiles);
     connectWork();
-    connect(showDetailButton, &QPushButton::clicked, this, &KuAppDelegate::showDetailWindow);
-    connect(trojanOutlineView, &QTreeView::clicked, this,
-            [this](const QModelIndex& index) { outlineViewButtonAction(index.row()); });
-    connect(trojanOutlineView, &QTreeView::activated, this,
-            [this](const QModelIndex& index) { outlineViewButtonAction(index.row()); });
+    connect(mainWindow, &KuMainWindow::detailsRequested, this, &KuAppDelegate::showDetailWindow);
+    connect(mainWindow, &KuMainWindow::threatChosen, this, &KuAppDelegate::outlineViewButtonAction);
     connect(detailWindow_, &KuDetailWindow::closeRequested, this,
             &KuAppDelegate::closeDetailWindow);
     connect(detailWindow_, &KuDetailWindow::showInFileManagerRequested, this,
@@ -194,43 +134,34 @@ void KuAppDelegate::bindActions() {
             &KuAppDelegate::closeFeedBackWindow);
     connect(feedBackWindow_, &KuFeedBackWindow::closing, this,
             [this] { windowWillClose(feedBackWindow_); });
-    connect(versionCheckButton, &QPushButton::clicked, this, &KuAppDelegate::versionCheck);
-    connect(mainForm_->homePageButton, &QPushButton::clicked, this,
-            &KuAppDelegate::vistMainPageAction);
-    connect(mainForm_->productPageButton, &QPushButton::clicked, this,
+    connect(mainWindow, &KuMainWindow::versionCheckRequested, this, &KuAppDelegate::versionCheck);
+    connect(mainWindow, &KuMainWindow::homePageRequested, this, &KuAppDelegate::vistMainPageAction);
+    connect(mainWindow, &KuMainWindow::productPageRequested, this,
             &KuAppDelegate::vistTolvanePageAction);
 
-    auto* quit = new QShortcut(QKeySequence::Quit, window_);
+    auto* quit = new QShortcut(QKeySequence::Quit, mainWindow);
     quit->setContext(Qt::ApplicationShortcut);
     connect(quit, &QShortcut::activated, this, &KuAppDelegate::terminateApp);
     // The main window's close control quits through terminateApp.
-    window_->installEventFilter(this);
+    connect(mainWindow, &KuMainWindow::closeRequested, this, &KuAppDelegate::terminateApp);
 }
 
 void KuAppDelegate::awakeFromNib() {
     // The widgets of every form take their defaults first, as a loaded layout's do.
-    for (QWidget* form :
-         std::initializer_list<QWidget*>{window_, welcomeWindow_, feedBackWindow_, detailWindow_}) {
+    for (QWidget* form : std::initializer_list<QWidget*>{mainWindow_.get(), welcomeWindow_,
+                                                         feedBackWindow_, detailWindow_}) {
         kuAwakeFromNib(form);
     }
-    // Panels that wait outside the window have buttons too.
-    for (QWidget* form : std::initializer_list<QWidget*>{window_, welcomeWindow_, feedBackWindow_,
-                                                         detailWindow_, detachedPanels_.get()}) {
+    mainWindow_->styleButtons(*focusRingStyle_);
+    for (QWidget* form :
+         std::initializer_list<QWidget*>{welcomeWindow_, feedBackWindow_, detailWindow_}) {
         focusRingStyle_->applyToButtonsOf(form);
     }
     versionStatus_ = 0;
-    trojanOutlineView->setSelectionMode(QAbstractItemView::NoSelection);
-    // The window itself is see-through; its content view paints the picture.
-    window_->setAttribute(Qt::WA_TranslucentBackground);
-    qreal ratio = window_->devicePixelRatioF();
-    mainForm_->contentView->setBgImage(KuImages::imageNamed("contentImage.png", ratio).toImage());
-    headView->setBgImage(KuImages::imageNamed("headImage.png", ratio).toImage());
-    tagline_ = mainForm_->subtitleLabel->text();
+    mainWindow_->finishLoading();
     useTarget(*settings_.target, std::nullopt);
-    // Scanning is what the main window is for.
-    scanButton->setFocus();
     // Whichever window comes up takes the keyboard, so a person can start typing at once.
-    QWidget* first = settings_.isPrivileged() ? window_ : static_cast<QWidget*>(welcomeWindow_);
+    QWidget* first = settings_.isPrivileged() ? window() : static_cast<QWidget*>(welcomeWindow_);
     first->show();
     first->raise();
     first->activateWindow();
@@ -257,10 +188,10 @@ void KuAppDelegate::terminateApp() {
         settings_.terminate();
         return;
     }
-    window_->hide();
+    window()->hide();
     // Floats above ordinary windows, as a status window does.
     feedBackWindow_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    if (QScreen* screen = window_->screen()) {
+    if (QScreen* screen = window()->screen()) {
         QRect frame = feedBackWindow_->frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         feedBackWindow_->move(frame.topLeft());
@@ -273,7 +204,7 @@ void KuAppDelegate::terminateApp() {
 }
 
 bool KuAppDelegate::applicationShouldHandleReopen() {
-    QWidget* front = welcomeWindow_->isVisible() ? welcomeWindow_ : window_;
+    QWidget* front = welcomeWindow_->isVisible() ? static_cast<QWidget*>(welcomeWindow_) : window();
     front->show();
     front->raise();
     front->activateWindow();
@@ -282,15 +213,6 @@ bool KuAppDelegate::applicationShouldHandleReopen() {
 
 void KuAppDelegate::windowWillClose(QWidget* closing) {
     if (closing == feedBackWindow_) settings_.terminate();
-}
-
-bool KuAppDelegate::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Close && watched == window_) {
-        event->ignore();
-        terminateApp();
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 QString KuAppDelegate::localized(const char* key) const {

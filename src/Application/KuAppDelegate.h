@@ -18,6 +18,7 @@
 #include "Application/KuDetailWindow.h"
 #include "Application/KuEngineReport.h"
 #include "Application/KuFeedBackWindow.h"
+#include "Application/KuMainWindow.h"
 #include "Application/KuOutlineDataSource.h"
 #include "Application/KuTrojanItem.h"
 #include "Application/KuWelcomeWindow.h"
@@ -29,29 +30,18 @@
 #include "Session/RunControl.h"
 #include "Session/TargetSession.h"
 
-class QDialog;
-class QLabel;
-class QListWidget;
-class QMovie;
-class QProgressBar;
-class QPushButton;
-class QTextEdit;
 class QTreeView;
 class QWidget;
 class KuDesktop;
-class KuHomeBackgroundView;
 class KuOutlineModel;
 class KuFocusRingStyle;
 class KuTableColumn;
 
-namespace Ui {
-class KuMainWindow;
-}  // namespace Ui
-
 // The application's controller: start-up and quitting, the scan-and-clean flow of the main
 // window, the threat tree and the detail sheet, the feedback window, the update check and the
-// links. The scan and the removal run on a worker thread, so the window keeps answering; every
-// widget is touched on the main thread only.
+// links. It decides what each window shows and in which words; the windows own their widgets.
+// The scan and the removal run on a worker thread, so the window keeps answering; every widget is
+// touched on the main thread only.
 class KuAppDelegate : public QObject, public KuOutlineDataSource {
     Q_OBJECT
   public:
@@ -92,7 +82,7 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     void terminateApp();
     bool applicationShouldHandleReopen();
     void windowWillClose(QWidget* window);
-    QWidget* window() const { return window_; }
+    KuMainWindow* window() const { return mainWindow_.get(); }
 
     // The scan and clean flow.
     void startScan();
@@ -144,9 +134,6 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     static constexpr const char* kHomePage = "http://www.tolvane.com/";
     static constexpr const char* kProductPage = "http://www.tolvane.com/tolvane-dezizavure.html";
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     // Loading the layout: the forms, the outline views' models and columns, the actions.
     void loadLayout();
@@ -161,14 +148,6 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     void showStart();
     std::optional<QString> askForFolder() const;
 
-    void attach(QWidget* panel, QWidget* superview);
-    void detach(QWidget* panel);
-    void setScanPicture(const QString& name);
-    void setScanAnimation(bool on);
-    void showCountMessage(int total);
-    void showProblems(const QString& title, const std::vector<KuProblemPlace>& places,
-                      const QString& nextStep = {});
-    void hideProblems();
     void fillTrojanItems(const Session::ThreatListing& found);
     void showScanOutcome(const Session::ScanOutcome& outcome);
     void showCleanOutcome(const Session::CleanOutcome& outcome);
@@ -177,8 +156,8 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     // What the detail sheet lists from now on, under its title.
     void setDetailItems(const QString& title, const std::vector<KuPathAccount>& accounts);
     // The files of the threat selected in the tree, else of the first one.
-    ItemArray selectedThreatItems() const;  // Runs work on a worker thread; the window shows how
-                                            // far it got until done() takes over.
+    ItemArray selectedThreatItems() const;
+    // Runs work on a worker thread; the window shows how far it got until done() takes over.
     template <class Outcome>
     void runInBackground(QFutureWatcher<Outcome>& watcher,
                          std::function<Outcome(Session::RunControl*)> work);
@@ -201,13 +180,10 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     Settings settings_;
     // Declared before the windows, so it outlives the buttons that use it.
     std::unique_ptr<KuFocusRingStyle> focusRingStyle_;
-    std::unique_ptr<Ui::KuMainWindow> mainForm_;
     // The loaded windows; the fields below point into them.
-    std::unique_ptr<QWidget> mainWindowOwner_;
+    std::unique_ptr<KuMainWindow> mainWindow_;
     std::unique_ptr<KuWelcomeWindow> welcomeWindowOwner_;
     std::unique_ptr<KuFeedBackWindow> feedBackWindowOwner_;
-    // A panel that is in no view waits here, hidden, so it lives on for the next time.
-    std::unique_ptr<QWidget> detachedPanels_;
 
     std::optional<Session::TargetSession> session_;
     std::shared_ptr<Session::RunControl> runControl_;
@@ -218,13 +194,9 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     QFutureWatcher<Session::CleanOutcome> cleanWatcher_;
     QFutureWatcher<Quarantine::RestoreOutcome> restoreWatcher_;
     QTimer progressTimer_;
-    QLabel* progressText_ = nullptr;
     std::optional<Session::ScanOutcome> lastScan_;
     std::optional<Session::CleanOutcome> lastClean_;
     std::optional<Quarantine::RestoreOutcome> lastRestore_;
-    QLabel* scanImageView = nullptr;
-    QPushButton* scanButton = nullptr;
-    QPushButton* showDetailButton = nullptr;
     const KuTableColumn* fileNameColumn = nullptr;
     const KuTableColumn* fileFolderColumn = nullptr;
     const KuTableColumn* fileSizeColumn = nullptr;
@@ -235,39 +207,16 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     const KuTableColumn* trojanNameColumn = nullptr;
     const KuTableColumn* trojanFileColumn = nullptr;
     QTreeView* trojanOutlineView = nullptr;
-    QTextEdit* textView = nullptr;
-    QWidget* bottomStartView = nullptr;
-    QWidget* bottomView = nullptr;
-    QWidget* scanEndBottomView1 = nullptr;
-    QWidget* scanEndBottimView2 = nullptr;
-    QWidget* alertTrojanView = nullptr;
-    KuHomeBackgroundView* headView = nullptr;
     KuDetailWindow* detailWindow_ = nullptr;
     KuFeedBackWindow* feedBackWindow_ = nullptr;
     KuWelcomeWindow* welcomeWindow_ = nullptr;
-    QPushButton* versionCheckButton = nullptr;
-    QProgressBar* versionCheckIndicator = nullptr;
-    QLabel* versionStatusText = nullptr;
     qint64 versionStatus_ = 0;
-    QLabel* resultText = nullptr;
     bool existAnti_ = false;
     std::optional<ScanResult> scanResultDictionary_;
-    QWidget* window_ = nullptr;
     // The choice the target chooser shows while the target is kept.
     int targetChoice_ = 0;
-    QString tagline_;
     // The feedback window was offered because the user asked to quit.
     bool feedBackAtQuit_ = false;
-
-    // Where the flow lists what it could not examine or remove.
-    QWidget* problemView = nullptr;
-    QLabel* problemTitle = nullptr;
-    QListWidget* problemList = nullptr;
-    QLabel* nextStepText = nullptr;
-    // Where a removal's originals went, and the way back.
-    QLabel* quarantineText = nullptr;
-    QPushButton* restoreButton = nullptr;
-    QMovie* scanMovie_ = nullptr;
     KuOutlineModel* trojanModel_ = nullptr;
     KuOutlineModel* detailModel_ = nullptr;
 };

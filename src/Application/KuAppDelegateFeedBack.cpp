@@ -3,17 +3,13 @@
 
 // The feedback window, the update check and the web links.
 #include <QCoreApplication>
-#include <QLabel>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 
 #include "Application/KuAppDelegate.h"
 #include "Application/KuDesktop.h"
 #include "Application/KuFeedBackWindow.h"
-#include "Application/KuImages.h"
-#include "Application/KuSpokenText.h"
 #include "FeedBack/KuVersionCheck.h"
 #include "Platform/DiagnosticLog.h"
 
@@ -118,9 +114,7 @@ void KuAppDelegate::versionCheck() {
         vistTolvanePageAction();
         return;
     }
-    versionCheckButton->setEnabled(false);
-    versionCheckIndicator->show();
-    kuSay(versionStatusText, tr("Checking for updates…"));
+    mainWindow_->showCheckingForUpdates(tr("Checking for updates…"));
     feedBackManager().versionCheckWithCompletionHandler(
         [this](const std::optional<KuFeedBackReply>& reply,
                const std::optional<KuWebServiceError>& error,
@@ -136,10 +130,7 @@ void KuAppDelegate::finishVersionCheck(const std::optional<KuFeedBackReply>& rep
     if (reply && reply->version) published = *reply->version;
     KuVersionStatus status = versionCheckStatus(finished, local, published);
     versionStatus_ = static_cast<qint64>(status);
-    versionCheckButton->setIcon(
-        QIcon(KuImages::imageNamed(pictureOf(status), window_->devicePixelRatioF())));
-    versionCheckButton->setEnabled(true);
-    versionCheckIndicator->hide();
+    mainWindow_->showUpdateCheckEnded(pictureOf(status));
     QString version = published ? QString::fromStdString(std::string(*published)) : QString();
     QString reason = finished ? tr("the answer named no version") : reasonOf(error);
     showVersionStatus(status, version, reason);
@@ -156,17 +147,14 @@ void KuAppDelegate::showVersionStatus(KuVersionStatus status, const QString& pub
         case KuVersionStatus::Newer:
             text = tr("Version %1 is available").arg(published);
             // The same button now fetches it, and says so.
-            versionCheckButton->setText(tr("Do&wnload"));
-            versionCheckButton->setAccessibleName(tr("Download"));
-            versionCheckButton->setAccessibleDescription(
-                tr("Opens the product page to download the new version"));
+            mainWindow_->offerDownload(tr("Do&wnload"), tr("Download"),
+                                       tr("Opens the product page to download the new version"));
             break;
         case KuVersionStatus::Failed:
             text = tr("Could not check for updates: %1").arg(reason);
             break;
     }
-    kuSay(versionStatusText, text);
-    versionStatusText->setToolTip(text);
+    mainWindow_->sayUpdateStatus(text);
 }
 
 void KuAppDelegate::vistMainPageAction() { openOrShow(QUrl(localized(kHomePage))); }
@@ -179,7 +167,7 @@ void KuAppDelegate::openOrShow(const QUrl& url) {
     auto* box =
         new QMessageBox(QMessageBox::Information, tr("Web page"),
                         tr("Open this address in your web browser:") + "\n" + url.toString(),
-                        QMessageBox::Ok, window_);
+                        QMessageBox::Ok, window());
     box->setObjectName("addressFallbackBox");
     box->setTextInteractionFlags(Qt::TextSelectableByMouse);
     box->button(QMessageBox::Ok)->setText(tr("OK"));

@@ -2,65 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The scan and clean flow of the main window.
-#include <QApplication>
-#include <QComboBox>
-#include <QFont>
-#include <QLabel>
-#include <QListWidget>
-#include <QMovie>
-#include <QPushButton>
-#include <QTextCharFormat>
-#include <QTextCursor>
-#include <QTextEdit>
+#include <QCoreApplication>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <variant>
 
-#include <ui_KuMainWindow.h>
 #include "Application/KuAppDelegate.h"
 #include "Application/KuEngineReport.h"
-#include "Application/KuImages.h"
 #include "Application/KuOutlineModel.h"
 #include "Application/KuProblemWords.h"
 
-void KuAppDelegate::attach(QWidget* panel, QWidget* superview) {
-    if (panel->parentWidget() != superview) panel->setParent(superview);
-    panel->show();
-    panel->raise();  // frontmost: last among its siblings
-}
-
-void KuAppDelegate::detach(QWidget* panel) {
-    if (panel->parentWidget() != detachedPanels_.get()) panel->setParent(detachedPanels_.get());
-}
-
-void KuAppDelegate::setScanPicture(const QString& name) {
-    if (name.endsWith(QLatin1String(".gif"))) {
-        if (!scanMovie_) {
-            scanMovie_ = KuImages::movieNamed(name, window_->devicePixelRatioF(), this);
-        }
-        scanImageView->setMovie(scanMovie_);
-        return;
-    }
-    scanImageView->setPixmap(KuImages::imageNamed(name, window_->devicePixelRatioF()));
-}
-
-void KuAppDelegate::setScanAnimation(bool on) {
-    if (!scanMovie_) return;
-    if (on) {
-        scanMovie_->start();
-    } else {
-        scanMovie_->stop();
-    }
-}
-
 void KuAppDelegate::connectWork() {
-    // Below the status picture, while a scan or a removal runs.
-    progressText_ = new QLabel(mainForm_->contentView);
-    progressText_->setObjectName("progressText");
-    progressText_->setGeometry(100, 290, 400, 24);
-    progressText_->setAlignment(Qt::AlignCenter);
-    progressText_->hide();
     progressTimer_.setInterval(100);
     connect(&progressTimer_, &QTimer::timeout, this, &KuAppDelegate::showProgress);
     connect(&scanWatcher_, &QFutureWatcherBase::finished, this, [this] {
@@ -82,9 +35,9 @@ void KuAppDelegate::connectWork() {
 
 void KuAppDelegate::endWork() {
     progressTimer_.stop();
-    progressText_->hide();
+    mainWindow_->hideProgress();
     runControl_.reset();
-    mainForm_->targetChooser->setEnabled(true);
+    mainWindow_->setTargetChoiceEnabled(true);
 }
 
 void KuAppDelegate::startScan() {
@@ -92,64 +45,25 @@ void KuAppDelegate::startScan() {
     QTimer::singleShot(1000, this, &KuAppDelegate::delayScan);
 }
 
-void KuAppDelegate::setScanStates() {
-    scanButton->setEnabled(false);
-    // The target stays the one being scanned until the scan ends.
-    mainForm_->targetChooser->setEnabled(false);
-    setScanPicture("scan.gif");
-    setScanAnimation(true);
-    showDetailButton->hide();
-    bottomView->hide();
-    // The scan image shows while scanning, also after a result that hid it.
-    hideProblems();
-    scanImageView->show();
-}
+void KuAppDelegate::setScanStates() { mainWindow_->showScanning(); }
 
 void KuAppDelegate::fillTrojanItems(const Session::ThreatListing& found) {
     int total = 0;
     for (const auto& [name, paths] : found.threats) {
         auto items = std::make_shared<std::vector<KuTrojanItem>>();
         items->reserve(paths.size());
-        for (const auto& path : paths) {
-            auto size = found.sizes.find(path);
-            items->emplace_back(path, size != found.sizes.end() ? size->second.value_or(0) : 0);
-        }
+        for (const auto& path : paths) items->emplace_back(path, found.sizeOf(path).value_or(0));
         trojanItemDict_.insert(QString::fromStdString(name), items);
         total += static_cast<int>(items->size());
     }
-    showCountMessage(total);
-}
-
-void KuAppDelegate::showCountMessage(int total) {
-    QString number = QString::number(total);
-    QString message = localized("Found %d files were infected", total);
-    textView->setPlainText(message);
-
-    QTextCursor cursor(textView->document());
-    cursor.select(QTextCursor::Document);
-    QTextCharFormat whole;
-    QFont system = QApplication::font();
-    system.setPointSizeF(13);
-    whole.setFont(system);
-    whole.setForeground(Qt::white);
-    cursor.setCharFormat(whole);
-
-    // The first place the digits appear, also when a translation shows other digits first.
-    int start = message.indexOf(number);
-    if (start < 0) return;
-    cursor.setPosition(start);
-    cursor.setPosition(start + static_cast<int>(number.size()), QTextCursor::KeepAnchor);
-    QTextCharFormat emphasis;
-    emphasis.setFontPointSize(20);
-    emphasis.setForeground(QColor(239, 163, 23));
-    cursor.mergeCharFormat(emphasis);
+    mainWindow_->showCountMessage(localized("Found %d files were infected", total), total);
 }
 
 template <class Outcome>
 void KuAppDelegate::runInBackground(QFutureWatcher<Outcome>& watcher,
                                     std::function<Outcome(Session::RunControl*)> work) {
     runControl_ = std::make_shared<Session::RunControl>();
-    mainForm_->targetChooser->setEnabled(false);
+    mainWindow_->setTargetChoiceEnabled(false);
     // The worker holds the control too: it outlives the run even if the window goes first.
     watcher.setFuture(QtConcurrent::run(&workers_, [work = std::move(work), control = runControl_] {
         return work(control.get());
@@ -161,12 +75,11 @@ void KuAppDelegate::runInBackground(QFutureWatcher<Outcome>& watcher,
 void KuAppDelegate::showProgress() {
     if (!runControl_) return;
     const auto examined = static_cast<int>(runControl_->placesExamined());
-    progressText_->setText(restoreWatcher_.isRunning()
-                               ? localized("Restoring\u2026")
-                               : QCoreApplication::translate("KuAppDelegate",
-                                                             "Scanning\u2026 %n places examined",
-                                                             nullptr, examined));
-    progressText_->show();
+    mainWindow_->showProgress(restoreWatcher_.isRunning()
+                                  ? localized("Restoring\u2026")
+                                  : QCoreApplication::translate("KuAppDelegate",
+                                                                "Scanning\u2026 %n places examined",
+                                                                nullptr, examined));
 }
 
 void KuAppDelegate::stopWork() {
@@ -182,9 +95,7 @@ void KuAppDelegate::delayScan() {
     trojanItemDict_.clear();
     trojanItemArray = nullptr;
     detailWindow_->setWindowTitle(QCoreApplication::translate("KuDetailWindow", "Infected files"));
-    quarantineText->hide();
-    restoreButton->hide();
-    detach(bottomStartView);
+    mainWindow_->clearForScan();
     const Session::TargetSession session = *session_;
     runInBackground<Session::ScanOutcome>(
         scanWatcher_, [session](Session::RunControl* control) { return session.scan(control); });
@@ -195,42 +106,29 @@ void KuAppDelegate::showScanOutcome(const Session::ScanOutcome& outcome) {
     auto unexamined = KuEngineReport::problemPlaces(outcome.unexamined);
 
     if (!outcome.found.isEmpty()) {
-        scanImageView->hide();
-        // Directly above the bottom area, at the window's left edge.
-        alertTrojanView->move(0, bottomView->y() - alertTrojanView->height());
-        attach(alertTrojanView, mainForm_->contentView);
+        mainWindow_->showThreatsFound();
         existAnti_ = true;
         scanResultDictionary_ = outcome.found.threats;
         fillTrojanItems(outcome.found);
-        attach(scanEndBottomView1, bottomView);
-        setScanPicture("scanUnSafe.png");
         trojanModel_->reloadData();
     } else {
-        detach(alertTrojanView);
-        attach(scanEndBottimView2, bottomView);
-        scanImageView->show();
+        mainWindow_->showResultPanel();
         if (unexamined.empty()) {
-            setScanPicture("scanSafe.png");
-            resultText->setText(localized("No torjan"));
+            mainWindow_->showResult("scanSafe.png", localized("No torjan"));
         } else {
             // A scan that could not look everywhere is never reported as clean.
-            setScanPicture("scanUnSafe.png");
-            resultText->setText(localized("Scan incomplete"));
-            showProblems(
+            mainWindow_->showResult("scanUnSafe.png", localized("Scan incomplete"));
+            mainWindow_->showProblems(
                 localized("%d places could not be examined", static_cast<int>(unexamined.size())),
                 unexamined);
         }
     }
-    bottomView->show();
-    setScanAnimation(false);
-    showDetailButton->show();
-    scanButton->setEnabled(true);
+    mainWindow_->showScanEnded();
 }
 
 void KuAppDelegate::removeFiles() {
     if (isWorking()) return;
-    scanButton->setEnabled(false);
-    setScanAnimation(true);
+    mainWindow_->showRemoving();
     const Session::TargetSession session = *session_;
     const Session::TargetSession::CleanOptions options{.quarantineFolder =
                                                            settings_.quarantineFolder};
@@ -245,23 +143,15 @@ void KuAppDelegate::showCleanOutcome(const Session::CleanOutcome& outcome) {
     lastRestore_.reset();
     auto failures = KuEngineReport::whatStayed(outcome);
     auto unexamined = KuEngineReport::problemPlaces(outcome.unexamined);
-    setScanAnimation(false);
-    scanButton->setEnabled(true);
-
-    detach(alertTrojanView);
-    auto panels = bottomView->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!panels.isEmpty()) detach(panels.first());
-    attach(scanEndBottimView2, bottomView);
-    scanImageView->show();
+    mainWindow_->showCleanEnded();
 
     if (outcome.refused()) {
         // Nothing was changed: say why, and what is still there.
-        setScanPicture("scanUnSafe.png");
-        resultText->setText(localized("Nothing was removed"));
-        showProblems(localized("Administrator rights are needed for these places:"),
-                     outcome.refusal
-                         ? std::vector<KuProblemPlace>{{kuProblemText(outcome.refusal), {}}}
-                         : KuEngineReport::problemPlaces(outcome.rightsProblems));
+        mainWindow_->showResult("scanUnSafe.png", localized("Nothing was removed"));
+        mainWindow_->showProblems(
+            localized("Administrator rights are needed for these places:"),
+            outcome.refusal ? std::vector<KuProblemPlace>{{kuProblemText(outcome.refusal), {}}}
+                            : KuEngineReport::problemPlaces(outcome.rightsProblems));
         return;
     }
     // The account: what went and what stayed, each path with its outcome, and the next step.
@@ -281,37 +171,33 @@ void KuAppDelegate::showCleanOutcome(const Session::CleanOutcome& outcome) {
     showQuarantine(outcome);
     if (!failures.empty()) {
         // Never "clean End" after files stayed behind: say how many, and list them with why.
-        setScanPicture("scanUnSafe.png");
-        resultText->setText(
-            localized("%d files could not be removed", static_cast<int>(failures.size())));
+        mainWindow_->showResult("scanUnSafe.png", localized("%d files could not be removed",
+                                                            static_cast<int>(failures.size())));
         // What stayed leads the list.
-        showProblems(summary + "\n" + localized("These files are still there:"), places,
-                     localized("Next: restart the Mac, then press Scan again. What is still there "
-                               "needs administrator rights or removal by hand."));
+        mainWindow_->showProblems(
+            summary + "\n" + localized("These files are still there:"), places,
+            localized("Next: restart the Mac, then press Scan again. What is still there "
+                      "needs administrator rights or removal by hand."));
         return;
     }
-    setScanPicture("scanSafe.png");
-    resultText->setText(localized("clean End"));
+    mainWindow_->showResult("scanSafe.png", localized("clean End"));
     if (accounts.empty() && unexamined.empty()) return;
-    showProblems(summary, places,
-                 accounts.empty()
-                     ? QString()
-                     : localized("Next: restart the Mac, so that nothing the trojans started "
-                                 "stays in memory."));
+    mainWindow_->showProblems(
+        summary, places,
+        accounts.empty() ? QString()
+                         : localized("Next: restart the Mac, so that nothing the trojans started "
+                                     "stays in memory."));
 }
 
 void KuAppDelegate::showQuarantine(const Session::CleanOutcome& outcome) {
     // Only a removal that kept originals can be undone.
-    quarantineText->setText(localized("Moved to quarantine"));
-    quarantineText->setVisible(outcome.quarantineEntry.has_value());
-    restoreButton->setVisible(outcome.quarantineEntry.has_value());
-    restoreButton->setEnabled(true);
+    mainWindow_->showQuarantine(localized("Moved to quarantine"),
+                                outcome.quarantineEntry.has_value());
 }
 
 void KuAppDelegate::restoreFiles() {
     if (isWorking() || !lastClean_ || !lastClean_->quarantineEntry) return;
-    restoreButton->setEnabled(false);
-    scanButton->setEnabled(false);
+    mainWindow_->showRestoring();
     // The entry of the latest removal, from the app's own store: nothing the user types.
     const std::string folder = settings_.quarantineFolder;
     const std::string entry = *lastClean_->quarantineEntry;
@@ -332,53 +218,27 @@ void KuAppDelegate::restoreFiles() {
 
 void KuAppDelegate::showRestoreOutcome(const Quarantine::RestoreOutcome& outcome) {
     lastRestore_ = outcome;
-    scanButton->setEnabled(true);
-    // The entry is marked restored: a second restore would refuse every file.
-    restoreButton->hide();
-    quarantineText->setText(localized("Restored from quarantine"));
+    mainWindow_->showRestoreEnded(localized("Restored from quarantine"));
     const auto accounts = KuEngineReport::whatWasRestored(outcome);
     setDetailItems(localized("What was restored"), accounts);
-    setScanPicture("scanUnSafe.png");
+    QString result;
     if (outcome.error) {
-        resultText->setText(localized("Nothing was restored"));
+        result = localized("Nothing was restored");
     } else if (!outcome.refused.empty()) {
-        resultText->setText(
-            localized("%d files could not be restored", static_cast<int>(outcome.refused.size())));
+        result =
+            localized("%d files could not be restored", static_cast<int>(outcome.refused.size()));
     } else {
-        resultText->setText(
-            localized("Restored %n files", static_cast<int>(outcome.restored.size())));
+        result = localized("Restored %n files", static_cast<int>(outcome.restored.size()));
     }
-    showProblems(localized("What was restored"), KuEngineReport::asPlaces(accounts),
-                 localized("Next: the restored files include the trojan's own. Press Scan to "
-                           "find them again."));
+    mainWindow_->showResult("scanUnSafe.png", result);
+    mainWindow_->showProblems(
+        localized("What was restored"), KuEngineReport::asPlaces(accounts),
+        localized("Next: the restored files include the trojan's own. Press Scan to "
+                  "find them again."));
 }
-
-void KuAppDelegate::showProblems(const QString& title, const std::vector<KuProblemPlace>& places,
-                                 const QString& nextStep) {
-    problemTitle->setText(title);
-    problemList->clear();
-    // Each place on a line of its own with its reason below it; long texts wrap, nothing hides.
-    problemList->setWordWrap(true);
-    problemList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (const auto& place : places) {
-        problemList->addItem(place.reason.isEmpty() ? place.path
-                                                    : place.path + "\n    " + place.reason);
-    }
-    nextStepText->setText(nextStep);
-    nextStepText->setVisible(!nextStep.isEmpty());
-    // The list reaches down to the next step, or to the panel's foot when there is none.
-    problemList->resize(
-        problemList->width(),
-        (nextStep.isEmpty() ? problemView->height() : nextStepText->y() - 4) - problemList->y());
-    // The list takes the place of the status picture.
-    scanImageView->hide();
-    attach(problemView, mainForm_->contentView);
-}
-
-void KuAppDelegate::hideProblems() { detach(problemView); }
 
 void KuAppDelegate::cleanEnd() {
-    feedBackWindow_->setParent(window_, Qt::Sheet | Qt::Dialog);
+    feedBackWindow_->setParent(window(), Qt::Sheet | Qt::Dialog);
     feedBackWindow_->setWindowModality(Qt::WindowModal);
     feedBackWindow_->show();
 }

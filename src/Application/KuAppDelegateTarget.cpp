@@ -2,18 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The target of the main window: this computer, or a Mac disk or folder mounted here.
-#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include <variant>
 
-#include <ui_KuMainWindow.h>
 #include "Application/KuAppDelegate.h"
-#include "Application/KuImages.h"
 #include "Application/KuOutlineModel.h"
 #include "Session/TargetResolver.h"
 #include "Session/TargetWarnings.h"
@@ -39,7 +35,7 @@ void KuAppDelegate::chooseTarget(int choice) {
     std::optional<QString> folder = settings_.chooseFolder();
     if (!folder || folder->isEmpty() || !useFolder(*folder)) {
         // Cancelled or refused: the chooser shows the target that is kept.
-        mainForm_->targetChooser->setCurrentIndex(targetChoice_);
+        mainWindow_->setTargetChoice(targetChoice_);
     }
 }
 
@@ -47,7 +43,7 @@ std::optional<QString> KuAppDelegate::askForFolder() const {
     // Qt's own dialog: the privileged instance runs no desktop program as root. Links are shown
     // as links; the resolver decides what the chosen path is.
     QString folder = QFileDialog::getExistingDirectory(
-        window_, tr("Choose a Mac disk or folder"), QDir::rootPath(),
+        window(), tr("Choose a Mac disk or folder"), QDir::rootPath(),
         QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog |
             QFileDialog::DontResolveSymlinks);
     if (folder.isEmpty()) return std::nullopt;
@@ -65,7 +61,8 @@ bool KuAppDelegate::useFolder(const QString& folder) {
     const auto& target = std::get<Session::Target>(resolved);
     useTarget(target, QString::fromStdString(target.root));
     if (auto warnings = Session::TargetWarnings::about(target); !warnings.empty()) {
-        showProblems(tr("Check this folder before you trust the result:"), placesSaying(warnings));
+        mainWindow_->showProblems(tr("Check this folder before you trust the result:"),
+                                  placesSaying(warnings));
     }
     return true;
 }
@@ -74,7 +71,7 @@ void KuAppDelegate::showRefusedFolder(const QString& reason) {
     // A box of its own: what the window shows of the target it keeps stays as it was.
     auto* box = new QMessageBox(QMessageBox::Warning, tr("This folder cannot be scanned"),
                                 tr("This folder cannot be scanned: %1").arg(reason),
-                                QMessageBox::Ok, window_);
+                                QMessageBox::Ok, window());
     box->setObjectName("targetRefusedBox");
     box->setAccessibleName(tr("This folder cannot be scanned"));
     box->setInformativeText(
@@ -90,44 +87,23 @@ void KuAppDelegate::useTarget(const Session::Target& target,
                               const std::optional<QString>& chosenFolder) {
     session_.emplace(target);
     targetChoice_ = chosenFolder ? kMacDisk : kThisComputer;
-    mainForm_->targetChooser->setCurrentIndex(targetChoice_);
+    mainWindow_->setTargetChoice(targetChoice_);
     showTarget(chosenFolder);
     // What the window showed was about the target before.
     showStart();
 }
 
 void KuAppDelegate::showTarget(const std::optional<QString>& chosenFolder) {
-    QLabel* header = mainForm_->subtitleLabel;
-    if (chosenFolder) {
-        window_->setWindowTitle(tr("DeziZavure \u2014 %1").arg(*chosenFolder));
-        const QString text = tr("Looking at %1").arg(*chosenFolder);
-        header->setText(header->fontMetrics().elidedText(text, Qt::ElideMiddle, header->width()));
-        header->setToolTip(text);
-        header->setAccessibleName(text);
-    } else {
-        window_->setWindowTitle(tr("DeziZavure"));
-        header->setText(tagline_);
-        header->setToolTip({});
-        header->setAccessibleName({});
-    }
     // The pairing of the session layer decides: a disk mounted here has no launchd of its own.
     const bool unloads = target().launchctl.has_value();
-    mainForm_->targetNote->setText(
+    mainWindow_->showTarget(
+        chosenFolder ? tr("DeziZavure \u2014 %1").arg(*chosenFolder) : tr("DeziZavure"),
+        chosenFolder ? tr("Looking at %1").arg(*chosenFolder) : QString(),
         unloads ? QString() : tr("This disk's services are not running here: nothing is unloaded"));
-    mainForm_->targetNote->setVisible(!unloads);
 }
 
 void KuAppDelegate::showStart() {
     trojanItemDict_.clear();
     trojanModel_->reloadData();
-    detach(alertTrojanView);
-    hideProblems();
-    auto panels = bottomView->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* panel : panels) detach(panel);
-    attach(bottomStartView, bottomView);
-    bottomView->show();
-    showDetailButton->hide();
-    // The layout's own status picture, until the first scan replaces it.
-    scanImageView->setPixmap(KuImages::imageNamed("scanStart.png", window_->devicePixelRatioF()));
-    scanImageView->show();
+    mainWindow_->showStart();
 }

@@ -30,9 +30,8 @@ void writeThreatBlocks(std::ostream& out, const Session::ThreatListing& listing,
     for (const auto& [threatName, paths] : listing.threats) {
         out << indent << threatName << '\n';
         for (const auto& path : paths) {
-            auto size = listing.sizes.find(path);
-            out << indent << "  " << shown(path) << "  ("
-                << sizeText(size == listing.sizes.end() ? std::nullopt : size->second) << ")\n";
+            out << indent << "  " << shown(path) << "  (" << sizeText(listing.sizeOf(path))
+                << ")\n";
         }
     }
 }

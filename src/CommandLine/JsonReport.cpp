@@ -23,6 +23,19 @@ Json threatObject(const ScanResult& threats) {
     return object;
 }
 
+// Each path of the threats once, with the size in bytes the scan measured; null where nothing
+// was there.
+Json sizeObject(const Session::ThreatListing& found) {
+    Json object = Json::object();
+    for (const auto& [threatName, paths] : found.threats) {
+        for (const auto& path : paths) {
+            const auto size = found.sizeOf(path);
+            object[text(path)] = size ? Json(*size) : Json(nullptr);
+        }
+    }
+    return object;
+}
+
 Json problemList(const std::vector<PathProblem>& problems) {
     Json list = Json::array();
     for (const auto& problem : problems) {
@@ -69,6 +82,7 @@ Json commonMembers(const RunFacts& run, const Session::Target& target, Verdict v
     document["target"] = {{"root", text(target.root)}, {"homes", pathList(target.homes)}};
     document["verdict"] = verdictName(verdict);
     document["threats"] = threatObject(found.threats);
+    document["sizes"] = sizeObject(found);
     document["infected_files"] = found.infectedFileCount();
     document["unexamined"] = problemList(unexamined);
     document["suspects"] = suspectList(suspects);

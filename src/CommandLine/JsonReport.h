@@ -9,7 +9,7 @@
 
 // The machine-readable report: one JSON document whose members other tools parse, so they are
 // fixed (see schema/dezizavure-report.schema.json). Besides the envelope of JsonEnvelope: target,
-// verdict, threats, infected_files, unexamined, warnings; for a clean run removal_failures,
+// verdict, threats, sizes, infected_files, unexamined, warnings; for a clean run removal_failures,
 // failure_reasons, remaining and dry_run, and the plan of a dry run or the actions of a real one.
 namespace CommandLine::JsonReport {
 

@@ -15,6 +15,11 @@ ThreatListing ThreatListing::measure(ScanResult threats) {
     return listing;
 }
 
+std::optional<std::uint64_t> ThreatListing::sizeOf(const std::string& path) const {
+    auto size = sizes.find(path);
+    return size == sizes.end() ? std::nullopt : size->second;
+}
+
 std::size_t ThreatListing::infectedFileCount() const {
     std::size_t count = 0;
     for (const auto& [threatName, paths] : threats) count += paths.size();

@@ -21,6 +21,8 @@ struct ThreatListing {
 
     static ThreatListing measure(ScanResult threats);
 
+    // The size measured for a path: nothing when nothing was there, or the path was not listed.
+    std::optional<std::uint64_t> sizeOf(const std::string& path) const;
     bool isEmpty() const { return threats.empty(); }
     // All paths over all threat names, as the window counts its infected files.
     std::size_t infectedFileCount() const;

@@ -159,6 +159,12 @@ class FrontEndAgreementTest : public AppFixture, public ::testing::WithParamInte
                 account.threats[threat].push_back(rooted(path, cliVolume.root()));
             }
         }
+        for (const auto& [path, size] : scanned["sizes"].items()) {
+            // Every file of these volumes is there when the scan measures it.
+            EXPECT_TRUE(size.is_number_unsigned()) << path << ": " << size;
+            account.sizes[rooted(path, cliVolume.root())] =
+                size.is_number_unsigned() ? size.get<std::uint64_t>() : 0;
+        }
         if (account.threats.empty()) return account;
         auto clean = CliTest::runTool([&] {
             auto arguments = targetOptions(cliVolume);
@@ -166,6 +172,8 @@ class FrontEndAgreementTest : public AppFixture, public ::testing::WithParamInte
             return arguments;
         }());
         const Json cleaned = Json::parse(clean.out);
+        // A clean reports the sizes of its first scan, before it removed anything.
+        EXPECT_EQ(cleaned["sizes"], scanned["sizes"]);
         for (const auto& step : cleaned["actions"]) {
             account.steps.push_back(
                 stepText(step["action"], step["path"], step["result"], cliVolume.root()));
@@ -199,8 +207,8 @@ TEST_P(FrontEndAgreementTest, WindowAndJsonShowTheSameOutcome) {
     EXPECT_FALSE(window.steps.empty());
     EXPECT_EQ(window.steps, tool.steps);
     EXPECT_EQ(window.stayed, tool.stayed);
-    // The JSON carries no sizes: the window's must be the session's one rule, the entry's own size
-    // for a file, never zero for a file that was there.
+    EXPECT_EQ(window.sizes, tool.sizes);
+    // Both by the session's one rule, which gives a file that was there its own size, never zero.
     for (const auto& [path, size] : window.sizes) {
         if (path.ends_with(".plist") || path.ends_with(".dylib")) {
             EXPECT_GT(size, 0u) << path;

@@ -19,9 +19,9 @@ namespace {
 // In name order, as the parsed document lists them.
 const std::vector<std::string> kCleanMembers = {
     "actions",        "dry_run",   "failure_reasons",  "finished",       "host",
-    "infected_files", "remaining", "removal_failures", "schema_version", "started",
-    "suspects",       "target",    "threats",          "tool",           "unexamined",
-    "verdict",        "warnings"};
+    "infected_files", "remaining", "removal_failures", "schema_version", "sizes",
+    "started",        "suspects",  "target",           "threats",        "tool",
+    "unexamined",     "verdict",   "warnings"};
 
 // An entry of "plan" or "actions" as the document writes it.
 nlohmann::json step(const std::string& action, const std::string& role, const std::string& path,

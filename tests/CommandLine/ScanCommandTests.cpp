@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <set>
 
 #include "FixtureVolume.h"
 #include "JsonDocument.h"
@@ -19,7 +20,7 @@ namespace {
 
 // In name order, as the parsed document lists them.
 const std::vector<std::string> kScanMembers = {
-    "finished", "host",    "infected_files", "schema_version", "started", "suspects",
+    "finished", "host",    "infected_files", "schema_version", "sizes",   "started", "suspects",
     "target",   "threats", "tool",           "unexamined",     "verdict", "warnings"};
 
 class ScanCommandTest : public ::testing::Test {
@@ -66,6 +67,7 @@ TEST_F(ScanCommandTest, CleanVolumeIsReportedCleanInBothForms) {
     EXPECT_EQ(document["target"], nlohmann::json({{"root", volume.root()}, {"homes", {alice}}}));
     EXPECT_EQ(document["verdict"], "clean");
     EXPECT_EQ(document["threats"], nlohmann::json::object());
+    EXPECT_EQ(document["sizes"], nlohmann::json::object());
     EXPECT_EQ(document["infected_files"], 0);
     EXPECT_EQ(document["warnings"], nlohmann::json::array());
 }
@@ -99,6 +101,21 @@ TEST_F(ScanCommandTest, InfectedVolumeListsEachThreatWithPathsAndSizes) {
         run.out.ends_with("\nInfected files: 7\nVerdict: infected\n"
                           "Next: run 'dezizavure clean' on the same target to remove them.\n"))
         << run.out;
+
+    // The document gives the same sizes in bytes, each path of the threats once.
+    ToolRun json = scanAlice(true);
+    nlohmann::json document = parseDocument(json.out);
+    ASSERT_FALSE(document.is_discarded()) << json.out;
+    const nlohmann::json& sizes = document["sizes"];
+    std::set<std::string> listed;
+    for (const auto& [threat, paths] : threatsOf(document["threats"])) {
+        listed.insert(paths.begin(), paths.end());
+    }
+    EXPECT_EQ(memberNames(sizes), std::vector<std::string>(listed.begin(), listed.end()));
+    EXPECT_EQ(sizes[program], 1536);
+    EXPECT_EQ(sizes[volume.host("/Library/.bundle")], 2048);
+    EXPECT_EQ(sizes[volume.host("/Users/Shared/gone.dylib")], nullptr);
+    EXPECT_EQ(sizes[agent], std::filesystem::file_size(agent));
 }
 
 TEST_F(ScanCommandTest, JsonCarriesTheThreatsAndNothingElseGoesToStandardOutput) {
