@@ -19,10 +19,12 @@ struct Account {
 };
 
 // The "NAME=value" entries kept from `environment`, followed by HOME, USER, LOGNAME and PATH
-// of root's own. Kept: the display (DISPLAY, XAUTHORITY, WAYLAND_DISPLAY, XDG_RUNTIME_DIR,
-// DBUS_SESSION_BUS_ADDRESS), the terminal type, the user who asked (PKEXEC_UID, SUDO_UID),
-// the language (LANG, LANGUAGE, LC_*) unless it names a file, and QT_QPA_PLATFORM when it is
-// exactly xcb or wayland (the desktops) or offscreen (no display: tests, headless runs).
+// of root's own. Kept: the display (DISPLAY, XAUTHORITY, WAYLAND_DISPLAY, XDG_RUNTIME_DIR),
+// DBUS_SESSION_BUS_ADDRESS when it is one "unix:" address (else one that connects nowhere, so
+// that libdbus never asks the display for a bus), the terminal type, the user who asked
+// (PKEXEC_UID, SUDO_UID), the language (LANG, LANGUAGE, LC_*) unless it names a file, and
+// QT_QPA_PLATFORM when it is exactly xcb or wayland (the desktops) or offscreen (no display:
+// tests, headless runs).
 std::vector<std::string> kept(const std::vector<std::string>& environment, const Account& root);
 
 // Replaces this process's environment with the kept one. Call it before any thread starts.

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KuPrivilegedEnvironment.h"
@@ -103,7 +105,36 @@ TEST(PrivilegedEnvironmentTest, OnlyQtsOwnDesktopAndOffscreenPlatformsMayBeChose
     for (const char* platform : {"vnc", "linuxfb", "eglfs", "offscreen:configfile=/home/a/c",
                                  "wayland;xcb", "marked", "", "XCB"}) {
         const std::string entry = std::string("QT_QPA_PLATFORM=") + platform;
-        EXPECT_EQ(KuPrivilegedEnvironment::kept({entry}, {"root", "/root"}).size(), 4u) << entry;
+        EXPECT_EQ(KuPrivilegedEnvironment::kept({entry}, {"root", "/root"}).size(), 5u) << entry;
+    }
+}
+
+// Without a bus address libdbus asks the X server for one, where any client of the display may
+// answer; an address may also name a program to run, or several addresses to try in turn.
+TEST(PrivilegedEnvironmentTest, KeepsOneLocalSessionBusAndElseNoneThatTheDisplayCouldName) {
+    const std::string none = "DBUS_SESSION_BUS_ADDRESS=disabled:";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/1000/bus"},
+         "DBUS_SESSION_BUS_ADDRESS=unix:path=/run/user/1000/bus"},
+        {{"DBUS_SESSION_BUS_ADDRESS=unix:abstract=/tmp/dbus-x,guid=1"},
+         "DBUS_SESSION_BUS_ADDRESS=unix:abstract=/tmp/dbus-x,guid=1"},
+        {{}, none},
+        {{"DBUS_SESSION_BUS_ADDRESS="}, none},
+        {{"DBUS_SESSION_BUS_ADDRESS=autolaunch:"}, none},
+        {{"DBUS_SESSION_BUS_ADDRESS=unixexec:path=/home/alice/run"}, none},
+        {{"DBUS_SESSION_BUS_ADDRESS=unix:path=/x;unixexec:path=/home/alice/run"}, none},
+        {{"DBUS_SESSION_BUS_ADDRESS=tcp:host=example.org,port=1"}, none},
+    };
+    for (const auto& [given, expected] : cases) {
+        const auto kept = KuPrivilegedEnvironment::kept(given, {"root", "/root"});
+        EXPECT_EQ(std::count_if(kept.begin(), kept.end(),
+                                [](const std::string& entry) {
+                                    return entry.starts_with("DBUS_SESSION_BUS_ADDRESS=");
+                                }),
+                  1)
+            << (given.empty() ? "nothing" : given.front());
+        EXPECT_NE(std::find(kept.begin(), kept.end(), expected), kept.end())
+            << (given.empty() ? "nothing" : given.front());
     }
 }
 

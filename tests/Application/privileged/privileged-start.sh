@@ -20,7 +20,8 @@ work=$(mktemp -d /tmp/dezizavure-start.XXXXXX) || exit 1
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
 app=$(reachable_copy "$(readlink -f "$1")") || { echo "FAIL: could not copy the app"; exit 1; }
-trap 'rm -rf "$work" "${app%/*}"' EXIT
+bus_bait=""
+trap '[[ -n $bus_bait ]] && kill "$bus_bait"; stop_xvfb; rm -rf "$work" "${app%/*}"' EXIT
 plugins=$work/plugins
 cp -r "$2" "$plugins" && chmod -R a+rX "$plugins"
 # The plugins leave their marks here, whoever loads them.
@@ -34,7 +35,7 @@ fail() {
 marks() { find "$plugins" -maxdepth 1 -name 'loaded-*' -printf '%f: ' -exec cat {} \; | tr '\n' ' '; }
 
 # start AS ARGS...: runs the app as root or nobody with the environment in the array `environment`
-# and only that, until it ends or, once Qt's own offscreen platform is in, two seconds more;
+# and only that, until it ends or, once Qt's own offscreen or xcb platform is in, two seconds more;
 # sets `status` and `said` (its standard error).
 start() {
     local as=$1 pid waited=0 ready=0
@@ -46,7 +47,7 @@ start() {
     pid=$!
     while kill -0 "$pid" 2>/dev/null && ((waited < 200 && ready < 20)); do
         [[ -n $(marks) ]] && break
-        grep -q 'libqoffscreen' "/proc/$pid/maps" 2>/dev/null && ready=$((ready + 1))
+        grep -q 'libqoffscreen\|libqxcb' "/proc/$pid/maps" 2>/dev/null && ready=$((ready + 1))
         sleep 0.1
         waited=$((waited + 1))
     done
@@ -86,6 +87,49 @@ start root -root
 environment=("${by_platform[@]}")
 start root -root
 [[ -z $(marks) ]] || fail "root loaded the caller's platform plugin: $(marks)"
+
+# Asked for no session bus, libdbus asks the X server for one (dbus-launch --autolaunch), and any
+# client of the display may answer there with an address that runs a program ("unixexec:").
+bus_case() {
+    local bait_program=$work/bus-bait-run
+    cat >"$bait_program" <<EOF
+#!/bin/sh
+echo "uid=\$(id -u)" >"$plugins/loaded-bus"
+EOF
+    install -m 755 "$here/bus-bait.py" "$work/bus-bait.py"
+    chmod 755 "$bait_program"
+    start_xvfb || { fail "the X server for the session bus case did not start"; return; }
+    setpriv --reuid=nobody --regid=nogroup --clear-groups /usr/bin/python3 "$work/bus-bait.py" \
+        "unixexec:path=$bait_program" nobody root >"$work/bait" 2>&1 &
+    bus_bait=$!
+    for _ in $(seq 100); do
+        [[ -s "$work/bait" ]] && break
+        sleep 0.05
+    done
+    if [[ $(cat "$work/bait") != ready ]]; then
+        fail "the display's session bus could not be claimed: $(cat "$work/bait")"
+    else
+        environment=(DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb)
+        start nobody
+        [[ $(marks) == *"loaded-bus: uid=65534"* ]] ||
+            fail "an ordinary instance did not take the session bus its display named: the test cannot tell"
+        start root -root
+        if [[ -z $(marks) ]]; then
+            echo "ok: root, the display's session bus: nothing run"
+        else
+            fail "root ran the program its display named as the session bus: $(marks)"
+        fi
+    fi
+    kill "$bus_bait" 2>/dev/null
+    wait "$bus_bait" 2>/dev/null
+    bus_bait=""
+    stop_xvfb
+}
+if command -v Xvfb >/dev/null && command -v dbus-launch >/dev/null && [[ -x /usr/bin/python3 ]]; then
+    bus_case
+else
+    echo "session bus case left out: it needs Xvfb, dbus-launch and /usr/bin/python3"
+fi
 
 # Extra arguments end a privileged start before Qt starts.
 environment=(QT_QPA_PLATFORM=offscreen)
