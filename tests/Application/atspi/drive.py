@@ -16,7 +16,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 WORDS = {
     "en": {
@@ -68,7 +68,11 @@ def check(condition, message):
 def wait_for(find, what, patience=30.0):
     deadline = time.monotonic() + patience
     while time.monotonic() < deadline:
-        found = find()
+        try:
+            found = find()
+        except GLib.Error:
+            # A control went away while the tree was walked (a box closing): look again.
+            found = None
         if found is not None:
             return found
         time.sleep(0.2)
