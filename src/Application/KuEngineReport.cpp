@@ -129,7 +129,7 @@ std::vector<KuPathAccount> whatWasRestored(const Quarantine::RestoreOutcome& out
     for (const auto& path : outcome.restored) accounts.push_back({path, words("restored")});
     for (const auto& refused : outcome.refused) {
         accounts.push_back(
-            {refused.path, words("not restored: %1").arg(QString::fromStdString(refused.reason))});
+            {refused.path, words("not restored: %1").arg(kuProblemText(refused.reason))});
     }
     return accounts;
 }

@@ -171,6 +171,22 @@ QString kuProblemText(const Problem& problem) {
             return words("%1; nothing was changed").arg(QString::fromStdString(problem.subject));
         case Kind::kNeedsRoot:
             return words("cleaning the running system needs root rights (run it with sudo)");
+        case Kind::kAlreadyThere:
+            return words("exists");
+        case Kind::kChangedAfterRepair:
+            return words("it changed after the repair; it is not overwritten");
+        case Kind::kRepairGone:
+            return words("it is gone; a repaired list is only put back over the repair");
+        case Kind::kFolderNotRestored:
+            return words("its folder was not restored");
+        case Kind::kFolderGone:
+            return words("its folder is gone");
+        case Kind::kKeptCopyUnreadable:
+            return words("its kept copy cannot be read: %1").arg(systemText(problem.error));
+        case Kind::kKeptCopyDamaged:
+            return words("its kept copy is damaged");
+        case Kind::kLinkTargetNotKept:
+            return words("its link target was not kept");
         case Kind::kNoRightsToChange:
             return words("no rights to change %1 (%2); nothing was changed")
                 .arg(pathText(problem.place), systemText(problem.error));

@@ -227,7 +227,8 @@ int QuarantineRestoreCommand::execute(const RunContext& context) {
         document["restored"] = std::move(restored);
         Json refused = Json::array();
         for (const auto& item : outcome.refused) {
-            refused.push_back({{"path", text(item.path)}, {"reason", item.reason}});
+            refused.push_back(
+                {{"path", text(item.path)}, {"reason", text(Platform::englishText(item.reason))}});
         }
         document["refused"] = std::move(refused);
         if (outcome.error) document["error"] = *outcome.error;
@@ -240,7 +241,8 @@ int QuarantineRestoreCommand::execute(const RunContext& context) {
     const char* restoredWord = dryRun_ ? "Would restore: " : "Restored: ";
     for (const auto& path : outcome.restored) console.out << restoredWord << shown(path) << '\n';
     for (const auto& item : outcome.refused) {
-        console.out << "Refused: " << shown(item.path) << ": " << shown(item.reason) << '\n';
+        console.out << "Refused: " << shown(item.path) << ": "
+                    << shown(Platform::englishText(item.reason)) << '\n';
     }
     return status;
 }

@@ -104,6 +104,22 @@ std::string englishText(const Problem& problem) {
             return problem.subject + "; nothing was changed";
         case Kind::kNeedsRoot:
             return "cleaning the running system needs root rights (run it with sudo)";
+        case Kind::kAlreadyThere:
+            return "exists";
+        case Kind::kChangedAfterRepair:
+            return "it changed after the repair; it is not overwritten";
+        case Kind::kRepairGone:
+            return "it is gone; a repaired list is only put back over the repair";
+        case Kind::kFolderNotRestored:
+            return "its folder was not restored";
+        case Kind::kFolderGone:
+            return "its folder is gone";
+        case Kind::kKeptCopyUnreadable:
+            return "its kept copy cannot be read: " + systemText(problem.error);
+        case Kind::kKeptCopyDamaged:
+            return "its kept copy is damaged";
+        case Kind::kLinkTargetNotKept:
+            return "its link target was not kept";
         case Kind::kNoRightsToChange:
             return "no rights to change " + problem.place + " (" + systemText(problem.error) +
                    "); nothing was changed";

@@ -58,6 +58,14 @@ struct Problem {
         kNoRightsToChange,    // place: the folder, error
         kQuarantineUnavailable,  // subject: what the quarantine store said
         kNeedsRoot,              // cleaning the running system takes root
+        kAlreadyThere,           // a path to restore exists again
+        kChangedAfterRepair,     // a repaired list no longer holds what the repair wrote
+        kRepairGone,             // a repaired list to put back is gone
+        kFolderNotRestored,      // the folder an item lay in was refused
+        kFolderGone,
+        kKeptCopyUnreadable,  // error
+        kKeptCopyDamaged,
+        kLinkTargetNotKept,
     };
 
     Problem(Kind kind = Kind::kSystemError, int error = 0, std::string subject = {},

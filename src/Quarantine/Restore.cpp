@@ -24,12 +24,10 @@ namespace {
 
 using Platform::FileDescriptor;
 
-constexpr const char* kChangedAfterRepair = "it changed after the repair; it is not overwritten";
-constexpr const char* kRepairGone = "it is gone; a repaired list is only put back over the repair";
-constexpr const char* kFolderNotRestored = "its folder was not restored";
-constexpr const char* kFolderGone = "its folder is gone";
+using Platform::Problem;
+using Kind = Platform::Problem::Kind;
 
-std::string lastError() { return std::strerror(errno); }
+Problem lastError() { return Problem::fromErrno(errno); }
 
 struct timespec timespecOf(const FileTime& time) {
     return {static_cast<time_t>(time.seconds), static_cast<long>(time.nanoseconds)};
@@ -42,27 +40,26 @@ bool setModified(int fd, const char* name, const FileTime& time, int flags) {
 }
 
 // A stored copy's bytes, checked against the SHA-256 recorded when it was kept.
-std::optional<std::string> readStoredCopy(int entryFolder, const Item& item, std::string& bytes) {
+std::optional<Problem> readStoredCopy(int entryFolder, const Item& item, std::string& bytes) {
     FileDescriptor copy(::openat(entryFolder, item.storedAs.c_str(),
                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat info;
     if (!copy.valid() || ::fstat(copy.get(), &info) != 0) {
-        return "its kept copy cannot be read: " + lastError();
+        return Problem(Kind::kKeptCopyUnreadable, errno);
     }
     if (!S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) != item.size) {
-        return std::string("its kept copy is damaged");
+        return Problem(Kind::kKeptCopyDamaged);
     }
     bytes.assign(static_cast<std::size_t>(info.st_size), '\0');
     if (::pread(copy.get(), bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) ||
         Sha256::of(bytes) != item.sha256) {
-        return std::string("its kept copy is damaged");
+        return Problem(Kind::kKeptCopyDamaged);
     }
     return std::nullopt;
 }
 
 // Gives a new entry of our own its final name, never replacing what is there.
-std::optional<std::string> placeNew(int folder, const std::string& temporary,
-                                    const std::string& name) {
+std::optional<Problem> placeNew(int folder, const std::string& temporary, const std::string& name) {
     if (::renameat2(folder, temporary.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0) {
         return std::nullopt;
     }
@@ -75,16 +72,16 @@ std::optional<std::string> placeNew(int folder, const std::string& temporary,
     }
     if (error == EINVAL || error == ENOSYS) error = errno;
     ::unlinkat(folder, temporary.c_str(), 0);
-    if (error == EEXIST) return std::string(kExistsReason);
-    return std::string(std::strerror(error));
+    if (error == EEXIST) return Problem(Kind::kAlreadyThere);
+    return Problem::fromErrno(error);
 }
 
 std::string temporaryName(int attempt) {
     return ".dezizavure-restoring." + std::to_string(::getpid()) + "." + std::to_string(attempt);
 }
 
-std::optional<std::string> createFile(int folder, const std::string& name, const Item& item,
-                                      std::string_view bytes) {
+std::optional<Problem> createFile(int folder, const std::string& name, const Item& item,
+                                  std::string_view bytes) {
     std::string temporary;
     FileDescriptor file;
     for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
@@ -99,15 +96,15 @@ std::optional<std::string> createFile(int folder, const std::string& name, const
     if (!written || ::fchown(file.get(), item.owner, item.group) != 0 ||
         ::fchmod(file.get(), item.mode) != 0 ||
         !setModified(file.get(), nullptr, item.modified, 0) || ::fsync(file.get()) != 0) {
-        const std::string reason = lastError();
+        const Problem reason = lastError();
         ::unlinkat(folder, temporary.c_str(), 0);
         return reason;
     }
     return placeNew(folder, temporary, name);
 }
 
-std::optional<std::string> createLink(int folder, const std::string& name, const Item& item) {
-    if (!item.linkTarget) return std::string("its link target was not kept");
+std::optional<Problem> createLink(int folder, const std::string& name, const Item& item) {
+    if (!item.linkTarget) return Problem(Kind::kLinkTargetNotKept);
     std::string temporary;
     int result = -1;
     for (int attempt = 0; attempt < 100 && result != 0; ++attempt) {
@@ -118,16 +115,16 @@ std::optional<std::string> createLink(int folder, const std::string& name, const
     if (result != 0) return lastError();
     if (::fchownat(folder, temporary.c_str(), item.owner, item.group, AT_SYMLINK_NOFOLLOW) != 0 ||
         !setModified(folder, temporary.c_str(), item.modified, AT_SYMLINK_NOFOLLOW)) {
-        const std::string reason = lastError();
+        const Problem reason = lastError();
         ::unlinkat(folder, temporary.c_str(), 0);
         return reason;
     }
     return placeNew(folder, temporary, name);
 }
 
-std::optional<std::string> createFolder(int folder, const std::string& name, const Item& item) {
+std::optional<Problem> createFolder(int folder, const std::string& name, const Item& item) {
     if (::mkdirat(folder, name.c_str(), 0700) != 0) {
-        return errno == EEXIST ? std::string(kExistsReason) : lastError();
+        return errno == EEXIST ? Problem(Kind::kAlreadyThere) : lastError();
     }
     FileDescriptor created(
         ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -143,22 +140,22 @@ class Restorer {
   public:
     Restorer(int entryFolder, bool dryRun) : entryFolder_(entryFolder), dryRun_(dryRun) {}
 
-    std::optional<std::string> restoreItem(const Item& item) const {
+    std::optional<Problem> restoreItem(const Item& item) const {
         return item.isRepair() ? restoreRepaired(item) : restoreDeleted(item);
     }
 
   private:
-    std::optional<std::string> restoreDeleted(const Item& item) const {
+    std::optional<Problem> restoreDeleted(const Item& item) const {
         Platform::ConfinedParent parent =
             Platform::ConfinedPath::openParent(item.path, item.confinedTo);
         if (!parent.opened()) {
-            if (parent.error->code == Platform::kFileNoSuchFile) return std::string(kFolderGone);
-            return Platform::englishText(parent.error->problem());
+            if (parent.error->code == Platform::kFileNoSuchFile) return Problem(Kind::kFolderGone);
+            return parent.error->problem();
         }
         const int folder = parent.folder.get();
         struct stat info;
         if (::fstatat(folder, parent.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-            return std::string(kExistsReason);
+            return Problem(Kind::kAlreadyThere);
         }
         if (errno != ENOENT) return lastError();
         std::string bytes;
@@ -166,7 +163,7 @@ class Restorer {
             if (auto problem = readStoredCopy(entryFolder_, item, bytes)) return problem;
         }
         if (dryRun_) return std::nullopt;
-        std::optional<std::string> problem;
+        std::optional<Problem> problem;
         switch (item.type) {
             case Item::Type::kFile:
                 problem = createFile(folder, parent.name, item, bytes);
@@ -183,18 +180,18 @@ class Restorer {
         return std::nullopt;
     }
 
-    std::optional<std::string> restoreRepaired(const Item& item) const {
+    std::optional<Problem> restoreRepaired(const Item& item) const {
         using Platform::FileManager;
         Platform::OpenedForScan current = FileManager::openForScan(item.path, item.confinedTo);
         if (current.status == Platform::OpenedForScan::Status::kAbsent)
-            return std::string(kRepairGone);
+            return Problem(Kind::kRepairGone);
         Platform::ScannedFile file =
             FileManager::readOpenedForScan(current, Platform::PropertyList::kMaxFileBytes);
         if (file.status != Platform::ScannedFile::Status::kRead) {
-            return Platform::englishText(file.reason);
+            return file.reason;
         }
         if (!item.repairedSha256 || Sha256::of(file.bytes) != *item.repairedSha256) {
-            return std::string(kChangedAfterRepair);
+            return Problem(Kind::kChangedAfterRepair);
         }
         std::string original;
         if (auto problem = readStoredCopy(entryFolder_, item, original)) return problem;
@@ -202,7 +199,7 @@ class Restorer {
         // Only the very file whose content was checked is replaced.
         if (auto error = Platform::AtomicFile::replace(item.path, original, item.confinedTo,
                                                        file.identity, timespecOf(item.modified))) {
-            return Platform::englishText(error->problem());
+            return error->problem();
         }
         Platform::ConfinedParent parent =
             Platform::ConfinedPath::openParent(item.path, item.confinedTo);
@@ -261,11 +258,11 @@ RestoreOutcome restore(const Store& store, const RestoreRequest& request) {
     // and a folder is back before what was in it.
     for (auto item = entry.items.rbegin(); item != entry.items.rend(); ++item) {
         if (!isSelected(*item, request.paths)) continue;
-        std::optional<std::string> refusal;
+        std::optional<Problem> refusal;
         if (item->restored) {
-            refusal = kExistsReason;
+            refusal = Problem(Kind::kAlreadyThere);
         } else if (item->partOf && refusedFolders.contains(*item->partOf)) {
-            refusal = kFolderNotRestored;
+            refusal = Problem(Kind::kFolderNotRestored);
         } else {
             refusal = restorer.restoreItem(*item);
         }

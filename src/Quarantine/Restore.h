@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Problem.h"
 #include "Quarantine/Store.h"
 
 namespace Quarantine {
 
 struct RefusedPath {
     std::string path;
-    std::string reason;
+    Platform::Problem reason;
 
     bool operator==(const RefusedPath&) const = default;
 };
@@ -42,8 +43,5 @@ struct RestoreRequest {
 // repair wrote. Every write reaches its folder from the folder the clean started from, without
 // following anyone's links but root's, and creates its entry without replacing anything.
 RestoreOutcome restore(const Store& store, const RestoreRequest& request);
-
-// The reason given for a path that is there again.
-inline constexpr const char* kExistsReason = "exists";
 
 }  // namespace Quarantine

@@ -65,6 +65,14 @@ std::vector<Problem> everyKind() {
         Problem(Kind::kQuarantineUnavailable, 0, "the store is another user's"),
         Problem(Kind::kNeedsRoot),
         Problem(Kind::kNoRightsToChange, EACCES, {}, "/v"),
+        Problem(Kind::kAlreadyThere),
+        Problem(Kind::kChangedAfterRepair),
+        Problem(Kind::kRepairGone),
+        Problem(Kind::kFolderNotRestored),
+        Problem(Kind::kFolderGone),
+        Problem(Kind::kKeptCopyUnreadable, EIO),
+        Problem(Kind::kKeptCopyDamaged),
+        Problem(Kind::kLinkTargetNotKept),
     };
 }
 

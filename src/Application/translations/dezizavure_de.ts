@@ -887,5 +887,37 @@
         <source>no rights to change %1 (%2); nothing was changed</source>
         <translation>keine Rechte, %1 zu ändern (%2); nichts wurde geändert</translation>
     </message>
+    <message>
+        <source>exists</source>
+        <translation>ist schon da</translation>
+    </message>
+    <message>
+        <source>it changed after the repair; it is not overwritten</source>
+        <translation>es wurde nach der Reparatur geändert; es wird nicht überschrieben</translation>
+    </message>
+    <message>
+        <source>it is gone; a repaired list is only put back over the repair</source>
+        <translation>es ist weg; eine reparierte Liste wird nur über die Reparatur zurückgelegt</translation>
+    </message>
+    <message>
+        <source>its folder was not restored</source>
+        <translation>sein Ordner wurde nicht wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>its folder is gone</source>
+        <translation>sein Ordner ist weg</translation>
+    </message>
+    <message>
+        <source>its kept copy cannot be read: %1</source>
+        <translation>seine aufbewahrte Kopie kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>its kept copy is damaged</source>
+        <translation>seine aufbewahrte Kopie ist beschädigt</translation>
+    </message>
+    <message>
+        <source>its link target was not kept</source>
+        <translation>sein Linkziel wurde nicht aufbewahrt</translation>
+    </message>
 </context>
 </TS>

@@ -887,5 +887,37 @@
         <source>no rights to change %1 (%2); nothing was changed</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it changed after the repair; it is not overwritten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is gone; a repaired list is only put back over the repair</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its folder was not restored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its folder is gone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its kept copy cannot be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its kept copy is damaged</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its link target was not kept</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
