@@ -208,11 +208,7 @@ std::optional<FileError> KuRemovalRun::rewriteWithoutKey(RemovalStep& step) cons
     const std::string original = keeper_ ? file.bytes : std::string();
     Platform::PlistLoad load = Platform::PropertyList::loadFrom(std::move(file));
     if (load.status == Platform::PlistLoad::Status::kAbsent) return FileError::fromErrno(ENOENT);
-    if (!load.list) {
-        return FileError::refused(load.status == Platform::PlistLoad::Status::kUnreadable
-                                      ? std::move(load.reason)
-                                      : Problem::of(Problem::Kind::kNoLongerAList));
-    }
+    if (!load.list) return FileError::refused(load.noListProblem());
     // Nothing left to repair: the key has gone since the scan.
     if (!load.list->root().contains(step.key)) return FileError::fromErrno(ENOENT);
     std::vector<std::string> otherVariables;

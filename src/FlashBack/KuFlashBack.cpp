@@ -207,11 +207,7 @@ const char* KuFlashBack::repairKeyFor(const std::string& path) {
 std::optional<KuFlashBack::RepairedCopy> KuFlashBack::repairedCopy(const std::string& path) const {
     PlistLoad load = PropertyList::load(path, confinementFor(path));
     if (load.status == PlistLoad::Status::kAbsent) return std::nullopt;
-    if (!load.list) {
-        return RepairedCopy{std::nullopt, load.status == PlistLoad::Status::kUnreadable
-                                              ? std::move(load.reason)
-                                              : Problem::of(Problem::Kind::kNoLongerAList)};
-    }
+    if (!load.list) return RepairedCopy{std::nullopt, load.noListProblem()};
     load.list->removeKey(repairKeyFor(path));
     return RepairedCopy{std::move(load.list), {}};
 }

@@ -52,7 +52,7 @@ struct Problem {
         kLibraryKeptForList,  // subject: a list that injects the library and could not be repaired
         kOriginalNotKept,     // subject: what the quarantine store said
         kSweepOutside,        // the cache folder leads outside the target
-        kSweepPartly,         // number of total cache entries failed; causes: the first failure
+        kSweepPartly,         // number failed of total cache entries; causes: the first failure
         kReadOnlyVolume,      // place: the folder on that volume
         kVolumeReadOnly,      // the volume of the entry is mounted read-only
         kNoRightsToChange,    // place: the folder, error

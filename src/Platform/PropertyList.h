@@ -119,6 +119,11 @@ struct PlistLoad {
     uid_t owner = 0;                   // of the file, for kLoaded
     Problem reason;                    // for kUnreadable
     FileIdentity identity = {};        // of the file, for kLoaded
+
+    // Why a list that was there gave no list to change: the reader's reason, else no list at all.
+    Problem noListProblem() const {
+        return status == Status::kUnreadable ? reason : Problem(Problem::Kind::kNoLongerAList);
+    }
 };
 
 }  // namespace Platform
