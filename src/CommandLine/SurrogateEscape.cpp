@@ -5,39 +5,18 @@
 
 #include <cstddef>
 
-#include "Platform/Utf8.h"
+#include "Platform/StrayBytes.h"
 
 namespace CommandLine::SurrogateEscape {
 namespace {
 
-// Length of the well-formed UTF-8 character that starts at `at`, or 0 when none does: decoders
-// reject the rest, so it must travel as stray bytes.
-std::size_t wellFormedLength(std::string_view bytes, std::size_t at) {
-    auto decoded = Platform::decodeUtf8Char(bytes.substr(at));
-    return decoded ? decoded->length : 0;
-}
-
-constexpr std::string_view kHexDigits = "0123456789abcdef";
 constexpr std::string_view kDisguisedEscape = "\\u0000";
 constexpr std::string_view kSurrogateEscape = "\\udc";
 
 }  // namespace
 
 std::string disguiseStrayBytes(std::string_view bytes) {
-    std::string result;
-    result.reserve(bytes.size());
-    for (std::size_t at = 0; at < bytes.size();) {
-        if (std::size_t length = wellFormedLength(bytes, at)) {
-            result.append(bytes.substr(at, length));
-            at += length;
-            continue;
-        }
-        auto stray = static_cast<unsigned char>(bytes[at++]);
-        result.push_back('\0');
-        result.push_back(kHexDigits[stray >> 4]);
-        result.push_back(kHexDigits[stray & 0x0F]);
-    }
-    return result;
+    return Platform::StrayBytes::disguise(bytes);
 }
 
 std::string revealStrayBytes(std::string_view dumpedJson) {

@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Quarantine/Manifest.h"
+#include "Quarantine/Restore.h"
+#include "Session/Target.h"
+
+namespace Session {
+
+// What a store holds for a target: its entries, newest first, and the entries that could not be
+// read (by ID, with what the store said). storeProblem is set when the store itself could not be
+// opened; a store that was never made holds nothing.
+struct QuarantineListing {
+    struct Unreadable {
+        std::string id;
+        std::string reason;
+    };
+    std::vector<Quarantine::Entry> entries;
+    std::vector<Unreadable> unreadable;
+    std::optional<std::string> storeProblem;
+};
+
+// The two things a person does with what a clean kept, done one way for every front end: look at
+// the entries of a target, and put one back. Only the entries a clean of this very target made are
+// listed or restored, so a window looking at one disk never puts back what was kept of another.
+class QuarantineCases {
+  public:
+    QuarantineCases(std::string storeFolder, Target target)
+        : storeFolder_(std::move(storeFolder)), target_(std::move(target)) {}
+
+    QuarantineListing entries() const;
+    // Puts back the entry with that ID ("latest" for the newest entry of the target).
+    Quarantine::RestoreOutcome restore(const std::string& entryId) const;
+
+    // Whether a clean of target made the entry.
+    static bool madeFor(const Quarantine::Entry& entry, const Target& target);
+
+  private:
+    std::string storeFolder_;
+    Target target_;
+};
+
+}  // namespace Session
