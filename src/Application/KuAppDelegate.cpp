@@ -18,11 +18,14 @@
 #include "Application/KuFocusRingStyle.h"
 #include "Application/KuImageTextCell.h"
 #include "Application/KuImageTextCellDelegate.h"
+#include "Application/KuLocalSession.h"
 #include "Application/KuMainWindow.h"
 #include "Application/KuOutlineModel.h"
 #include "Application/KuUserDesktop.h"
 #include "Application/KuWelcomeWindow.h"
+#include "Application/KuWorkerSession.h"
 #include "Helps/KuHelps.h"
+#include "Platform/DiagnosticLog.h"
 
 namespace {
 
@@ -61,13 +64,23 @@ KuAppDelegate::KuAppDelegate(Settings settings)
     if (!settings_.chooseFolder) settings_.chooseFolder = [this] { return askForFolder(); };
     if (!settings_.elevate) {
         settings_.elevate = [tools = settings_.authorization] {
-            return relaunchWithAdminPrivilege("-root", tools);
+            return askForAdminPrivilege(tools);
         };
+    }
+    if (settings_.workerCommand.isEmpty()) {
+        for (const auto& word :
+             KuAuthorization(settings_.authorization).privilegedCommand({"-root"})) {
+            settings_.workerCommand.push_back(QString::fromStdString(word));
+        }
     }
     loadLayout();
 }
 
-KuAppDelegate::~KuAppDelegate() { stopWork(); }
+KuAppDelegate::~KuAppDelegate() {
+    stopWork();
+    // The session goes before the windows its answers would reach.
+    service_.reset();
+}
 
 void KuAppDelegate::loadLayout() {
     mainWindow_ = std::make_unique<KuMainWindow>();
@@ -121,7 +134,6 @@ void KuAppDelegate::bindActions() {
     connect(mainWindow, &KuMainWindow::targetChosen, this, &KuAppDelegate::chooseTarget);
     connect(mainWindow, &KuMainWindow::removeRequested, this, &KuAppDelegate::removeFiles);
     connect(mainWindow, &KuMainWindow::restoreRequested, this, &KuAppDelegate::restoreFiles);
-    connectWork();
     connect(mainWindow, &KuMainWindow::detailsRequested, this, &KuAppDelegate::showDetailWindow);
     connect(mainWindow, &KuMainWindow::threatChosen, this, &KuAppDelegate::outlineViewButtonAction);
     connect(detailWindow_, &KuDetailWindow::closeRequested, this,
@@ -160,8 +172,15 @@ void KuAppDelegate::awakeFromNib() {
     versionStatus_ = 0;
     mainWindow_->finishLoading();
     useTarget(*settings_.target, std::nullopt);
+    const bool privileged = settings_.isPrivileged();
+    if (privileged && settings_.workerWhenPrivileged) {
+        startWorker();
+    } else if (privileged) {
+        openSession(
+            std::make_unique<KuLocalSession>(*settings_.target, settings_.quarantineFolder));
+    }
     // Whichever window comes up takes the keyboard, so a person can start typing at once.
-    QWidget* first = settings_.isPrivileged() ? window() : static_cast<QWidget*>(welcomeWindow_);
+    QWidget* first = privileged ? window() : static_cast<QWidget*>(welcomeWindow_);
     first->show();
     first->raise();
     first->activateWindow();
@@ -170,13 +189,40 @@ void KuAppDelegate::awakeFromNib() {
 void KuAppDelegate::showMainWindow() {
     welcomeWindow_->hide();
     std::optional<KuElevationFailure> failure = settings_.elevate();
-    if (!failure) {
-        // The privileged instance took over.
-        settings_.terminate();
+    if (failure) {
+        showElevationFailure(*failure);
         return;
     }
+    // The right is granted: pkexec starts the worker, and the main window comes once it answers.
+    welcomeWindow_->setEnabled(false);
+    startWorker();
+}
+
+void KuAppDelegate::startWorker() {
+    auto worker = std::make_unique<KuWorkerSession>(settings_.workerCommand);
+    KuWorkerSession* starting = worker.get();
+    connect(starting, &KuWorkerSession::ready, this, [this] {
+        welcomeWindow_->setEnabled(true);
+        if (!welcomeWindow_->isVisible() && window()->isVisible()) return;
+        welcomeWindow_->hide();
+        window()->show();
+        window()->raise();
+        window()->activateWindow();
+    });
+    connect(starting, &KuWorkerSession::startFailed, this, [this](int status) {
+        Platform::DiagnosticLog::write("Privileged launch unsuccessful: " + std::to_string(status));
+        dropSession();
+        welcomeWindow_->setEnabled(true);
+        showElevationFailure({KuElevationFailure::Stage::LaunchFailed, status});
+    });
+    // Started before anything is written to it; its answers come through the event loop.
+    starting->start();
+    openSession(std::move(worker));
+}
+
+void KuAppDelegate::showElevationFailure(const KuElevationFailure& failure) {
     // Nothing silent: the window comes back and says why, for another try or to quit.
-    welcomeWindow_->showRefusal(elevationFailureText(*failure));
+    welcomeWindow_->showRefusal(elevationFailureText(failure));
     welcomeWindow_->show();
     welcomeWindow_->raise();
     welcomeWindow_->activateWindow();

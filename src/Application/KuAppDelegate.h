@@ -3,13 +3,12 @@
 
 #pragma once
 
-#include <QFutureWatcher>
 #include <QMap>
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
-#include <QTimer>
+#include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +19,7 @@
 #include "Application/KuFeedBackWindow.h"
 #include "Application/KuMainWindow.h"
 #include "Application/KuOutlineDataSource.h"
+#include "Application/KuSessionService.h"
 #include "Application/KuTrojanItem.h"
 #include "Application/KuWelcomeWindow.h"
 #include "FeedBack/KuFeedBackManager.h"
@@ -27,7 +27,6 @@
 #include "Helps/KuAuthorization.h"
 #include "Helps/getAdminPrivilege.h"
 #include "Quarantine/Restore.h"
-#include "Session/RunControl.h"
 #include "Session/TargetSession.h"
 
 class QTreeView;
@@ -40,8 +39,9 @@ class KuTableColumn;
 // The application's controller: start-up and quitting, the scan-and-clean flow of the main
 // window, the threat tree and the detail sheet, the feedback window, the update check and the
 // links. It decides what each window shows and in which words; the windows own their widgets.
-// The scan and the removal run on a worker thread, so the window keeps answering; every widget is
-// touched on the main thread only.
+// The app runs as the person who started it: the scan, the removal and the restore run in the
+// privileged worker, which the welcome window starts through polkit, or on threads of this process
+// when an administrator started the app as root. Every widget is touched on the main thread only.
 class KuAppDelegate : public QObject, public KuOutlineDataSource {
     Q_OBJECT
   public:
@@ -53,11 +53,17 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
         // Where a removal keeps the originals of what it changes.
         std::string quarantineFolder =
             Session::TargetSession::CleanOptions().quarantineFolder.value();
-        // The polkit tools of the privileged relaunch.
+        // The polkit tools that start the privileged worker.
         KuAuthorizationSettings authorization;
-        // Starts the privileged instance: nothing when it started, else why not. By default
-        // relaunchWithAdminPrivilege with "-root" and the tools above.
+        // Asks polkit for the right to start the worker: nothing when granted, else why not. By
+        // default getAdminPrivilege's check with the tools above.
         std::function<std::optional<KuElevationFailure>()> elevate;
+        // What starts the worker once the right is granted; by default pkexec with the installed
+        // worker and "-root".
+        QStringList workerCommand;
+        // Where the root work runs when the app itself has the rights (isPrivileged): in this
+        // process, unless the tests ask for the worker through workerCommand.
+        bool workerWhenPrivileged = false;
         // The web service; by default the shared manager.
         const KuFeedBackManager* feedBackManager = nullptr;
         // The user's browser and file manager; by default the desktop of the user who asked.
@@ -93,10 +99,12 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     void restoreFiles();
     void cleanEnd();
     // The Mac the window looks at: this computer, or a disk or folder the user chose.
-    const Session::Target& target() const { return session_->target(); }
+    const Session::Target& target() const { return *target_; }
     void chooseTarget(int choice);
-    // Whether a scan or a removal is running now.
-    bool isWorking() const { return runControl_ != nullptr; }
+    // Whether the session has yet to answer a target the window asked for.
+    bool isChoosingTarget() const { return !askedTargets_.empty(); }
+    // Whether a scan, a removal or a restore is running now.
+    bool isWorking() const { return working_; }
     // The outcome of the latest scan and of the latest removal, as the window shows them.
     const std::optional<Session::ScanOutcome>& lastScan() const { return lastScan_; }
     const std::optional<Session::CleanOutcome>& lastClean() const { return lastClean_; }
@@ -141,8 +149,12 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     void createOutlineModels();
 
     // The target: checked as the command line checks a root, shown in the title and header.
-    bool useFolder(const QString& folder);
+    void useFolder(const QString& folder);
+    void askTarget(const std::optional<QString>& folder);
     void showRefusedFolder(const QString& reason);
+    // The session checked the target the window asked for, or refused it.
+    void targetChosen(const Session::Target& target, const std::vector<std::string>& warnings);
+    void targetRefused(const QString& reason);
     void useTarget(const Session::Target& target, const std::optional<QString>& chosenFolder);
     void showTarget(const std::optional<QString>& chosenFolder);
     void showStart();
@@ -157,15 +169,16 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     void setDetailItems(const QString& title, const std::vector<KuPathAccount>& accounts);
     // The files of the threat selected in the tree, else of the first one.
     ItemArray selectedThreatItems() const;
-    // Runs work on a worker thread; the window shows how far it got until done() takes over.
-    template <class Outcome>
-    void runInBackground(QFutureWatcher<Outcome>& watcher,
-                         std::function<Outcome(Session::RunControl*)> work);
+    // The session that does the root work: this process's, or the worker's.
+    void openSession(std::unique_ptr<KuSessionService> service);
+    void dropSession();
+    void startWorker();
     void connectWork();
-    void showProgress();
+    void beginWork();
+    void showProgress(std::uint64_t placesExamined);
     void endWork();
-    // Stops a running scan at its next file and waits for the worker; a running removal is waited
-    // for, never stopped half way.
+    void showWorkerLost(const QString& reason);
+    // Stops a running scan at its next file; a running removal is never stopped half way.
     void stopWork();
     void openOrShow(const QUrl& url);
     void finishVersionCheck(const std::optional<KuFeedBackReply>& reply,
@@ -176,6 +189,7 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     QString localized(const char* key) const;
     QString localized(const char* key, int count) const;
     static QString elevationFailureText(const KuElevationFailure& failure);
+    void showElevationFailure(const KuElevationFailure& failure);
 
     Settings settings_;
     // Declared before the windows, so it outlives the buttons that use it.
@@ -185,15 +199,13 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     std::unique_ptr<KuWelcomeWindow> welcomeWindowOwner_;
     std::unique_ptr<KuFeedBackWindow> feedBackWindowOwner_;
 
-    std::optional<Session::TargetSession> session_;
-    std::shared_ptr<Session::RunControl> runControl_;
-    // The worker threads of this window alone: they end with it, so nothing a library keeps per
-    // thread (libcrypto's state from hashing the originals) outlives the window.
-    QThreadPool workers_;
-    QFutureWatcher<Session::ScanOutcome> scanWatcher_;
-    QFutureWatcher<Session::CleanOutcome> cleanWatcher_;
-    QFutureWatcher<Quarantine::RestoreOutcome> restoreWatcher_;
-    QTimer progressTimer_;
+    std::optional<Session::Target> target_;
+    // The targets the window asked the session to check, oldest first, until it answers each:
+    // a folder, or nothing for this computer.
+    std::deque<std::optional<QString>> askedTargets_;
+    std::unique_ptr<KuSessionService> service_;
+    bool working_ = false;
+    bool restoring_ = false;
     std::optional<Session::ScanOutcome> lastScan_;
     std::optional<Session::CleanOutcome> lastClean_;
     std::optional<Quarantine::RestoreOutcome> lastRestore_;

@@ -4,7 +4,6 @@
 // The scan and clean flow of the main window.
 #include <QCoreApplication>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <variant>
 
@@ -12,31 +11,55 @@
 #include "Application/KuEngineReport.h"
 #include "Application/KuOutlineModel.h"
 #include "Application/KuProblemWords.h"
+#include "Platform/DiagnosticLog.h"
+
+void KuAppDelegate::openSession(std::unique_ptr<KuSessionService> service) {
+    service_ = std::move(service);
+    connectWork();
+    askedTargets_.clear();
+    askTarget(std::nullopt);
+}
+
+void KuAppDelegate::dropSession() {
+    if (!service_) return;
+    // Called from the session's own signals: it goes once they have returned.
+    disconnect(service_.get(), nullptr, this, nullptr);
+    service_.release()->deleteLater();
+}
 
 void KuAppDelegate::connectWork() {
-    progressTimer_.setInterval(100);
-    connect(&progressTimer_, &QTimer::timeout, this, &KuAppDelegate::showProgress);
-    connect(&scanWatcher_, &QFutureWatcherBase::finished, this, [this] {
+    KuSessionService* service = service_.get();
+    connect(service, &KuSessionService::targetChosen, this, &KuAppDelegate::targetChosen);
+    connect(service, &KuSessionService::targetRefused, this, &KuAppDelegate::targetRefused);
+    connect(service, &KuSessionService::progress, this, &KuAppDelegate::showProgress);
+    connect(service, &KuSessionService::scanned, this, [this](const Session::ScanOutcome& outcome) {
         endWork();
-        const Session::ScanOutcome outcome = scanWatcher_.result();
-        // A scan stopped half way found nothing that means anything; the window closes anyway.
+        // A scan stopped half way found nothing that means anything.
         if (!outcome.cancelled) showScanOutcome(outcome);
     });
-    connect(&cleanWatcher_, &QFutureWatcherBase::finished, this, [this] {
-        endWork();
-        const Session::CleanOutcome outcome = cleanWatcher_.result();
-        if (!outcome.cancelled) showCleanOutcome(outcome);
-    });
-    connect(&restoreWatcher_, &QFutureWatcherBase::finished, this, [this] {
-        endWork();
-        showRestoreOutcome(restoreWatcher_.result());
-    });
+    connect(service, &KuSessionService::cleaned, this,
+            [this](const Session::CleanOutcome& outcome) {
+                endWork();
+                if (!outcome.cancelled) showCleanOutcome(outcome);
+            });
+    connect(service, &KuSessionService::restored, this,
+            [this](const Quarantine::RestoreOutcome& outcome) {
+                endWork();
+                showRestoreOutcome(outcome);
+            });
+    connect(service, &KuSessionService::lost, this, &KuAppDelegate::showWorkerLost);
+}
+
+void KuAppDelegate::beginWork() {
+    working_ = true;
+    mainWindow_->setTargetChoiceEnabled(false);
+    showProgress(0);
 }
 
 void KuAppDelegate::endWork() {
-    progressTimer_.stop();
+    working_ = false;
+    restoring_ = false;
     mainWindow_->hideProgress();
-    runControl_.reset();
     mainWindow_->setTargetChoiceEnabled(true);
 }
 
@@ -59,36 +82,34 @@ void KuAppDelegate::fillTrojanItems(const Session::ThreatListing& found) {
     mainWindow_->showCountMessage(localized("Found %d files were infected", total), total);
 }
 
-template <class Outcome>
-void KuAppDelegate::runInBackground(QFutureWatcher<Outcome>& watcher,
-                                    std::function<Outcome(Session::RunControl*)> work) {
-    runControl_ = std::make_shared<Session::RunControl>();
-    mainWindow_->setTargetChoiceEnabled(false);
-    // The worker holds the control too: it outlives the run even if the window goes first.
-    watcher.setFuture(QtConcurrent::run(&workers_, [work = std::move(work), control = runControl_] {
-        return work(control.get());
-    }));
-    showProgress();
-    progressTimer_.start();
-}
-
-void KuAppDelegate::showProgress() {
-    if (!runControl_) return;
-    const auto examined = static_cast<int>(runControl_->placesExamined());
-    mainWindow_->showProgress(restoreWatcher_.isRunning()
-                                  ? localized("Restoring\u2026")
-                                  : QCoreApplication::translate("KuAppDelegate",
-                                                                "Scanning\u2026 %n places examined",
-                                                                nullptr, examined));
+void KuAppDelegate::showProgress(std::uint64_t placesExamined) {
+    if (!working_) return;
+    const auto examined = static_cast<int>(placesExamined);
+    mainWindow_->showProgress(
+        restoring_ ? localized("Restoring\u2026")
+                   : QCoreApplication::translate(
+                         "KuAppDelegate", "Scanning\u2026 %n places examined", nullptr, examined));
 }
 
 void KuAppDelegate::stopWork() {
-    if (!runControl_) return;
-    runControl_->cancel();
-    scanWatcher_.waitForFinished();
-    cleanWatcher_.waitForFinished();
-    restoreWatcher_.waitForFinished();
+    if (!working_) return;
+    if (service_) service_->stop();
+    // The window is going: what the stopped run still says is of no use to anyone.
     endWork();
+}
+
+void KuAppDelegate::showWorkerLost(const QString& reason) {
+    Platform::DiagnosticLog::write("Worker lost: " + reason.toStdString());
+    const bool wasWorking = working_;
+    endWork();
+    dropSession();
+    // Whatever ran has no known end: never a verdict, and no button that needs the worker.
+    mainWindow_->showWorkerLost(
+        wasWorking ? localized("The administrator part of DeziZavure ended before the work "
+                               "was done. What it changed is unknown: start DeziZavure "
+                               "again and press Scan.")
+                   : localized("The administrator part of DeziZavure ended. Start DeziZavure "
+                               "again to scan or remove."));
 }
 
 void KuAppDelegate::delayScan() {
@@ -96,9 +117,9 @@ void KuAppDelegate::delayScan() {
     trojanItemArray = nullptr;
     detailWindow_->setWindowTitle(QCoreApplication::translate("KuDetailWindow", "Infected files"));
     mainWindow_->clearForScan();
-    const Session::TargetSession session = *session_;
-    runInBackground<Session::ScanOutcome>(
-        scanWatcher_, [session](Session::RunControl* control) { return session.scan(control); });
+    if (!service_) return;
+    beginWork();
+    service_->scan();
 }
 
 void KuAppDelegate::showScanOutcome(const Session::ScanOutcome& outcome) {
@@ -127,15 +148,10 @@ void KuAppDelegate::showScanOutcome(const Session::ScanOutcome& outcome) {
 }
 
 void KuAppDelegate::removeFiles() {
-    if (isWorking()) return;
+    if (isWorking() || !service_) return;
     mainWindow_->showRemoving();
-    const Session::TargetSession session = *session_;
-    const Session::TargetSession::CleanOptions options{.quarantineFolder =
-                                                           settings_.quarantineFolder};
-    runInBackground<Session::CleanOutcome>(cleanWatcher_,
-                                           [session, options](Session::RunControl* control) {
-                                               return session.clean(options, control);
-                                           });
+    beginWork();
+    service_->clean();
 }
 
 void KuAppDelegate::showCleanOutcome(const Session::CleanOutcome& outcome) {
@@ -196,24 +212,12 @@ void KuAppDelegate::showQuarantine(const Session::CleanOutcome& outcome) {
 }
 
 void KuAppDelegate::restoreFiles() {
-    if (isWorking() || !lastClean_ || !lastClean_->quarantineEntry) return;
+    if (isWorking() || !service_ || !lastClean_ || !lastClean_->quarantineEntry) return;
     mainWindow_->showRestoring();
-    // The entry of the latest removal, from the app's own store: nothing the user types.
-    const std::string folder = settings_.quarantineFolder;
-    const std::string entry = *lastClean_->quarantineEntry;
-    runInBackground<Quarantine::RestoreOutcome>(
-        restoreWatcher_, [folder, entry](Session::RunControl*) {
-            auto store = Quarantine::Store::open(folder, /*create=*/false);
-            if (auto* reason = std::get_if<std::string>(&store)) {
-                Quarantine::RestoreOutcome unread;
-                unread.entryId = entry;
-                unread.error = *reason;
-                return unread;
-            }
-            Quarantine::RestoreRequest request;
-            request.entry = entry;
-            return Quarantine::restore(std::get<Quarantine::Store>(store), request);
-        });
+    // The entry of the latest removal, from the session's own store: nothing the user types.
+    restoring_ = true;
+    beginWork();
+    service_->restore(*lastClean_->quarantineEntry);
 }
 
 void KuAppDelegate::showRestoreOutcome(const Quarantine::RestoreOutcome& outcome) {

@@ -11,8 +11,6 @@
 
 #include "Application/KuAppDelegate.h"
 #include "Application/KuOutlineModel.h"
-#include "Session/TargetResolver.h"
-#include "Session/TargetWarnings.h"
 
 namespace {
 
@@ -27,16 +25,21 @@ std::vector<KuProblemPlace> placesSaying(const std::vector<std::string>& texts) 
 }  // namespace
 
 void KuAppDelegate::chooseTarget(int choice) {
-    if (isWorking()) return;
+    if (isWorking() || !service_) {
+        mainWindow_->setTargetChoice(targetChoice_);
+        return;
+    }
     if (choice == kThisComputer) {
-        if (targetChoice_ != kThisComputer) useTarget(*settings_.target, std::nullopt);
+        if (targetChoice_ != kThisComputer) askTarget(std::nullopt);
         return;
     }
     std::optional<QString> folder = settings_.chooseFolder();
-    if (!folder || folder->isEmpty() || !useFolder(*folder)) {
-        // Cancelled or refused: the chooser shows the target that is kept.
+    if (!folder || folder->isEmpty()) {
+        // Cancelled: the chooser shows the target that is kept.
         mainWindow_->setTargetChoice(targetChoice_);
+        return;
     }
+    useFolder(*folder);
 }
 
 std::optional<QString> KuAppDelegate::askForFolder() const {
@@ -50,21 +53,35 @@ std::optional<QString> KuAppDelegate::askForFolder() const {
     return folder;
 }
 
-bool KuAppDelegate::useFolder(const QString& folder) {
-    // Checked as a root given on the command line is, with every user's home on it.
-    auto resolved = Session::TargetResolver::resolve(
-        {.root = folder.toStdString(), .home = std::nullopt, .allUsers = true});
-    if (const auto* error = std::get_if<Session::TargetError>(&resolved)) {
-        showRefusedFolder(QString::fromStdString(error->message));
-        return false;
-    }
-    const auto& target = std::get<Session::Target>(resolved);
-    useTarget(target, QString::fromStdString(target.root));
-    if (auto warnings = Session::TargetWarnings::about(target); !warnings.empty()) {
+void KuAppDelegate::useFolder(const QString& folder) {
+    // Checked by the session that will scan it (as root, in the worker), as a root given on the
+    // command line is, with every user's home on it.
+    askTarget(folder);
+}
+
+void KuAppDelegate::askTarget(const std::optional<QString>& folder) {
+    askedTargets_.push_back(folder);
+    service_->chooseTarget(folder ? std::optional(folder->toStdString()) : std::nullopt);
+}
+
+void KuAppDelegate::targetChosen(const Session::Target& target,
+                                 const std::vector<std::string>& warnings) {
+    const bool askedForFolder = !askedTargets_.empty() && askedTargets_.front().has_value();
+    if (!askedTargets_.empty()) askedTargets_.pop_front();
+    const std::optional<QString> folder =
+        askedForFolder ? std::optional<QString>(QString::fromStdString(target.root)) : std::nullopt;
+    useTarget(target, folder);
+    if (!warnings.empty()) {
         mainWindow_->showProblems(tr("Check this folder before you trust the result:"),
                                   placesSaying(warnings));
     }
-    return true;
+}
+
+void KuAppDelegate::targetRefused(const QString& reason) {
+    if (!askedTargets_.empty()) askedTargets_.pop_front();
+    // Refused: the chooser shows the target that is kept.
+    mainWindow_->setTargetChoice(targetChoice_);
+    showRefusedFolder(reason);
 }
 
 void KuAppDelegate::showRefusedFolder(const QString& reason) {
@@ -85,7 +102,7 @@ void KuAppDelegate::showRefusedFolder(const QString& reason) {
 
 void KuAppDelegate::useTarget(const Session::Target& target,
                               const std::optional<QString>& chosenFolder) {
-    session_.emplace(target);
+    target_ = target;
     targetChoice_ = chosenFolder ? kMacDisk : kThisComputer;
     mainWindow_->setTargetChoice(targetChoice_);
     showTarget(chosenFolder);

@@ -224,6 +224,15 @@ void KuMainWindow::showCleanEnded() {
     showResultPanel();
 }
 
+void KuMainWindow::showWorkerLost(const QString& text) {
+    showCleanEnded();
+    hideProblems();
+    showQuarantine(QString(), false);
+    showResult("scanUnSafe.png", text);
+    ui_->scanButton->setEnabled(false);
+    ui_->showDetailButton->hide();
+}
+
 void KuMainWindow::showResult(const QString& picture, const QString& text) {
     setScanPicture(picture);
     ui_->resultText->setText(text);

@@ -68,6 +68,8 @@ class KuMainWindow : public KuBrenloCustomWindow {
     void showQuarantine(const QString& text, bool undoable);
     void showRestoring();
     void showRestoreEnded(const QString& quarantineText);
+    // The worker is gone: the verdict is unknown and nothing more can be asked of it.
+    void showWorkerLost(const QString& text);
     // The list of places in the status picture's place, each path with its reason below it.
     void showProblems(const QString& title, const std::vector<KuProblemPlace>& places,
                       const QString& nextStep = {});

@@ -3,30 +3,29 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Application/KuAppDelegate.h"
 #include "Application/KuInstanceGuard.h"
-#include "Application/KuPrivilegedEnvironment.h"
 #include "Application/KuStartArguments.h"
 #include "Application/KuStringTable.h"
 #include "Helps/KuHelps.h"
-#include "Platform/DiagnosticLog.h"
 #include "ShortVersion.h"
 
 namespace {
 
-// A privileged instance loads plugins from the folder Qt was installed with alone: neither the
-// environment nor the folder the executable lies in adds one. Qt's own configuration file is not
-// looked for before the application object exists, so this is the built-in folder.
-void confinePluginsToQt() {
-    QCoreApplication::setLibraryPaths({QLibraryInfo::path(QLibraryInfo::PluginsPath)});
+// An administrator who starts the window as root gets no session bus, whatever the environment
+// says: libdbus would otherwise ask the X server for one, or take an address from the bus, and an
+// address may name a program to run ("unixexec:"). The app as root needs no bus of its own.
+void withoutSessionBus() {
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    ::unsetenv("AT_SPI_BUS_ADDRESS");
 }
 
 int runApplication(int& argc, char** argv) {
@@ -53,29 +52,16 @@ int runApplication(int& argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool privileged = KuHelps::checkRunWithRoot();
-    const KuStartDecision decision =
-        decideStart(std::vector<std::string>(argv + 1, argv + argc), privileged);
-    switch (decision.request) {
+    switch (decideStart(std::vector<std::string>(argv + 1, argv + argc))) {
         case KuStartRequest::ShowHelp:
             std::fputs(startHelpText().c_str(), stdout);
             return std::fflush(stdout) == 0 ? 0 : 2;
         case KuStartRequest::ShowVersion:
             std::fputs(startVersionText().c_str(), stdout);
             return std::fflush(stdout) == 0 ? 0 : 2;
-        case KuStartRequest::Refuse:
-            Platform::DiagnosticLog::write(decision.refusal);
-            return 2;
         case KuStartRequest::Run:
             break;
     }
-    if (!privileged) return runApplication(argc, argv);
-
-    // Qt hears nothing of what the caller passed: a fixed name, no options.
-    KuPrivilegedEnvironment::restrictThisProcess();
-    confinePluginsToQt();
-    char name[] = "dezizavure-gui";
-    char* qtArguments[] = {name, nullptr};
-    int qtCount = 1;
-    return runApplication(qtCount, qtArguments);
+    if (KuHelps::checkRunWithRoot()) withoutSessionBus();
+    return runApplication(argc, argv);
 }

@@ -42,10 +42,14 @@ KuAuthorization::KuAuthorization(KuAuthorizationSettings settings)
     : settings_(std::move(settings)) {}
 
 std::string KuAuthorization::executable() const {
-    if (!settings_.executable.empty()) return settings_.executable;
-    std::error_code error;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : self.string();
+    return settings_.executable.empty() ? std::string(DEZI_WORKER_PROGRAM) : settings_.executable;
+}
+
+std::vector<std::string> KuAuthorization::privilegedCommand(
+    const std::vector<std::string>& arguments) const {
+    std::vector<std::string> command{settings_.pkexecProgram, executable()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
 }
 
 int KuAuthorization::create() const {
@@ -62,11 +66,9 @@ int KuAuthorization::copyRights() const {
 }
 
 int KuAuthorization::executeWithPrivileges(const std::vector<std::string>& arguments) const {
-    std::string program = executable();
+    std::vector<std::string> command = privilegedCommand(arguments);
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(settings_.pkexecProgram.c_str()));
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (auto& word : command) argv.push_back(word.data());
     argv.push_back(nullptr);
 
     pid_t pid = 0;

@@ -13,7 +13,7 @@
 struct KuAuthorizationSettings {
     std::string pkcheckProgram = "/usr/bin/pkcheck";
     std::string pkexecProgram = "/usr/bin/pkexec";
-    // The program relaunched with rights; empty means this process's own executable.
+    // The program pkexec starts with rights; empty means the installed privileged worker.
     std::string executable;
     // How long the relaunch waits for pkexec to take over (see executeWithPrivileges).
     std::chrono::milliseconds handoverPatience{10000};
@@ -39,8 +39,10 @@ class KuAuthorization {
     // the signal that ended it, or -1 when it could not be started.
     int executeWithPrivileges(const std::vector<std::string>& arguments) const;
 
-    // The executable that a relaunch starts.
+    // The program that pkexec starts: the installed worker unless the settings name another.
     std::string executable() const;
+    // The command that starts it with rights: pkexec, the program and the arguments.
+    std::vector<std::string> privilegedCommand(const std::vector<std::string>& arguments) const;
 
   private:
     // pkexec authorizes its parent process, and refuses when that parent is gone; so the caller

@@ -14,8 +14,7 @@ bool getAdminPrivilege(const char* argument, const KuAuthorizationSettings& sett
     return !failure || failure->stage == KuElevationFailure::Stage::LaunchFailed;
 }
 
-std::optional<KuElevationFailure> relaunchWithAdminPrivilege(
-    const char* argument, const KuAuthorizationSettings& settings) {
+std::optional<KuElevationFailure> askForAdminPrivilege(const KuAuthorizationSettings& settings) {
     using Stage = KuElevationFailure::Stage;
     if (KuHelps::checkRunWithRoot()) return std::nullopt;
 
@@ -29,6 +28,15 @@ std::optional<KuElevationFailure> relaunchWithAdminPrivilege(
         Platform::DiagnosticLog::write("Copy Rights Unsuccessful: " + std::to_string(status));
         return KuElevationFailure{Stage::RightsNotGranted, status};
     }
+    return std::nullopt;
+}
+
+std::optional<KuElevationFailure> relaunchWithAdminPrivilege(
+    const char* argument, const KuAuthorizationSettings& settings) {
+    using Stage = KuElevationFailure::Stage;
+    if (KuHelps::checkRunWithRoot()) return std::nullopt;
+    if (auto failure = askForAdminPrivilege(settings)) return failure;
+    KuAuthorization authorization(settings);
     if (int status = authorization.executeWithPrivileges({argument}); status != 0) {
         Platform::DiagnosticLog::write("Privileged launch unsuccessful: " + std::to_string(status));
         return KuElevationFailure{Stage::LaunchFailed, status};

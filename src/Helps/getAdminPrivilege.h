@@ -19,12 +19,18 @@ struct KuElevationFailure {
     int code;
 };
 
-// Relaunches this program with administrator rights and the one argument given. True when the
+// Asks polkit whether this process may start the privileged worker, letting the desktop show its
+// password dialog: nothing when granted or privileged already, else why not. Logs "Error Creating
+// Initial Authorization: N" or "Copy Rights Unsuccessful: N".
+std::optional<KuElevationFailure> askForAdminPrivilege(
+    const KuAuthorizationSettings& settings = {});
+
+// Starts the privileged program (the worker by default) and the one argument given. True when the
 // process is privileged already or the privileged launch was attempted; false when
 // authorization failed (logged, nothing shown). Blocks while the password dialog is open.
 bool getAdminPrivilege(const char* argument, const KuAuthorizationSettings& settings = {});
 
-// The same relaunch, saying why it did not happen: nothing when the process is privileged already
+// The same launch, saying why it did not happen: nothing when the process is privileged already
 // or the privileged program was started. Logs as getAdminPrivilege does.
 std::optional<KuElevationFailure> relaunchWithAdminPrivilege(
     const char* argument, const KuAuthorizationSettings& settings = {});

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -52,6 +53,13 @@ class AppFixture : public EngineFixture {
                 settings.target = Session::Target(root, {home}).withLaunchctl(recorder.program());
             }
             settings.quarantineFolder = tree / "quarantine";
+            // The same tests once more with the privileged worker in between (app_through_worker):
+            // its "this computer" is the fixture target, its store the fixture's.
+            const char* host = std::getenv("DEZI_APP_TEST_WORKER_HOST");
+            if (host && settings.workerCommand.isEmpty()) {
+                settings.workerWhenPrivileged = true;
+                settings.workerCommand = workerHostCommand(host);
+            }
             settings.desktop = desktop;
             settings.terminate = [this] { ++terminations; };
             if (!settings.isPrivileged) settings.isPrivileged = [] { return true; };
@@ -59,6 +67,19 @@ class AppFixture : public EngineFixture {
             app_->awakeFromNib();
         }
         return *app_;
+    }
+
+    // The test host of the worker over the fixture target and store.
+    QStringList workerHostCommand(const char* host) {
+        if (!settings.target) {
+            settings.target = Session::Target(root, {home}).withLaunchctl(recorder.program());
+        }
+        const Session::Target& target = *settings.target;
+        QStringList command{host, QString::fromStdString(target.root),
+                            QString::fromStdString(target.launchctl.value_or("-")),
+                            QString::fromStdString(tree / "quarantine")};
+        for (const auto& each : target.homes) command << QString::fromStdString(each);
+        return command;
     }
 
     // Olyx.A (its service and its program) and Sabpab.A (the same): four infected files.
@@ -70,6 +91,9 @@ class AppFixture : public EngineFixture {
             launchPlist("~/Library/Preferences/com.apple.PubSabAgent.pfile"));
         put("~/Library/Preferences/com.apple.PubSabAgent.pfile", "pfile");
     }
+
+    // Starts over with the settings as they are now.
+    void resetApp() { app_.reset(); }
 
     // Presses Scan and lets the one-second timer run the scan.
     void scanNow() {

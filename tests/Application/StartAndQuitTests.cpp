@@ -65,6 +65,7 @@ TEST_F(StartAndQuitTest, ElevationThatFailedSaysWhyAndTheWelcomeWindowStays) {
         ++attempts;
         return answer;
     };
+    settings.workerCommand = workerHostCommand(DEZI_WORKER_TEST_HOST);
     app();
     auto* proceed = in<QPushButton>(app().welcomeWindow(), "continueButton");
     for (const auto& c : cases) {
@@ -84,10 +85,30 @@ TEST_F(StartAndQuitTest, ElevationThatFailedSaysWhyAndTheWelcomeWindowStays) {
     proceed->click();
     saveScreenshot(app().welcomeWindow(), "welcome-refused");
 
-    // Another try that gets the rights hands over to the privileged instance and ends this one.
+    // Another try that gets the rights starts the worker, and once it answers the main window
+    // takes over in this same process, which runs on as the user.
     answer.reset();
     proceed->click();
-    EXPECT_EQ(terminations, 1);
+    EXPECT_TRUE(waitUntil([this] { return app().window()->isVisible(); }));
+    EXPECT_FALSE(app().welcomeWindow()->isVisible());
+    EXPECT_EQ(terminations, 0);
+}
+
+TEST_F(StartAndQuitTest, AWorkerThatPkexecRefusedToStartSaysWhyInTheWelcomeWindow) {
+    settings.isPrivileged = [] { return false; };
+    settings.elevate = [] { return std::optional<KuElevationFailure>(); };
+    // pkexec ends with 127 when polkit refuses, 126 when the dialog was dismissed.
+    for (const auto& [status, reason] : std::vector<std::pair<int, std::string>>{
+             {127, "the system refused the request."}, {126, "the password dialog was closed."}}) {
+        settings.workerCommand = {"/bin/sh", "-c", QString("exit %1").arg(status)};
+        resetApp();
+        auto* proceed = in<QPushButton>(app().welcomeWindow(), "continueButton");
+        proceed->click();
+        ASSERT_TRUE(waitUntil([this] { return app().welcomeWindow()->isVisible(); }));
+        EXPECT_TRUE(app().welcomeWindow()->refusal().contains(QString::fromStdString(reason)));
+        EXPECT_FALSE(app().window()->isVisible());
+        EXPECT_TRUE(proceed->isEnabled());
+    }
 }
 
 TEST_F(StartAndQuitTest, TheWelcomeWindowQuitsByButtonEscapeOrItsCloseControl) {

@@ -34,6 +34,8 @@ class TargetChoiceTest : public AppFixture {
         } else {
             emit chooser()->activated(1);
         }
+        // The session checks the folder (through the worker, in a process of its own).
+        waitUntil([this] { return !app().isChoosingTarget(); });
     }
 
     QStringList problemTexts() {
@@ -119,6 +121,7 @@ TEST_F(TargetChoiceTest, AMacDiskIsScannedInEveryHomeAndNothingIsUnloaded) {
 
     // Back to this computer: its launchctl, its title, the note gone.
     QTest::keyClick(chooser(), Qt::Key_Up);
+    ASSERT_TRUE(waitUntil([this] { return !app().isChoosingTarget(); }));
     EXPECT_EQ(app().target().root, root);
     EXPECT_EQ(app().target().homes, std::vector<std::string>{home});
     EXPECT_EQ(app().target().launchctl, recorder.program());

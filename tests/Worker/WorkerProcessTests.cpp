@@ -166,7 +166,7 @@ class WorkerServerTest : public EngineFixture {
   protected:
     WorkerServerTest()
         : store(tree / "store"),
-          worker({DEZI_WORKER_TEST_HOST, root, home, recorder.program(), store}) {
+          worker({DEZI_WORKER_TEST_HOST, root, recorder.program(), store, home}) {
         worker.expect<Worker::Hello>();
     }
 

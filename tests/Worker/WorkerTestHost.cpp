@@ -5,20 +5,29 @@
 // and home with a recording launchctl, and the store lies in the fixture. Never installed; the
 // worker itself takes nothing but -root.
 //
-//   worker_test_host ROOT HOME LAUNCHCTL STORE
+//   worker_test_host ROOT LAUNCHCTL STORE HOME...   (LAUNCHCTL "-": a target with no launchctl)
 #include <csignal>
 #include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "Worker/WorkerServer.h"
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fputs("usage: worker_test_host ROOT HOME LAUNCHCTL STORE\n", stderr);
+    if (argc < 5) {
+        std::fputs("usage: worker_test_host ROOT LAUNCHCTL STORE HOME...\n", stderr);
         return 2;
     }
     std::signal(SIGPIPE, SIG_IGN);
     Worker::WorkerSettings settings;
-    settings.thisComputer = Session::Target(argv[1], {argv[2]}).withLaunchctl(argv[3]);
-    settings.quarantineFolder = argv[4];
+    settings.thisComputer =
+        Session::Target(argv[1], std::vector<std::string>(argv + 4, argv + argc));
+    if (std::string_view(argv[2]) != "-") {
+        settings.thisComputer = settings.thisComputer.withLaunchctl(argv[2]);
+    } else {
+        settings.thisComputer.launchctl.reset();
+    }
+    settings.quarantineFolder = argv[3];
     return Worker::WorkerServer(std::move(settings), 0, 1).run();
 }

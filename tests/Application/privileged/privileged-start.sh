@@ -2,10 +2,9 @@
 # SPDX-FileCopyrightText: 2026 DeziZavure contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# A privileged start takes nothing from its caller but -root: extra arguments end it with status 2
-# before Qt starts, and Qt's plugin, platform, theme and style variables load none of the
-# caller's plugins. The same requests made of an ordinary instance do load them, which shows that
-# the plugins and the requests work. Usage: privileged-start.sh APP PLUGINS
+# The app started by root directly (an administrator's choice) connects to no session bus, whatever
+# its display names: an ordinary instance does take the bus the display names, which shows that the
+# bait works. Help and version are answered before Qt starts. Usage: privileged-start.sh APP
 set -uo pipefail
 here=$(dirname "$0")
 source "$here/../smoke/xvfb-session.sh"
@@ -22,9 +21,9 @@ chmod 755 "$work"
 app=$(reachable_copy "$(readlink -f "$1")") || { echo "FAIL: could not copy the app"; exit 1; }
 bus_bait=""
 trap '[[ -n $bus_bait ]] && kill "$bus_bait"; stop_xvfb; rm -rf "$work" "${app%/*}"' EXIT
-plugins=$work/plugins
-cp -r "$2" "$plugins" && chmod -R a+rX "$plugins"
-# The plugins leave their marks here, whoever loads them.
+plugins=$work/marks
+mkdir "$plugins"
+# The bait leaves its mark here, whoever runs it.
 chmod 1777 "$plugins"
 
 failures=0
@@ -57,37 +56,6 @@ start() {
     said=$(cat "$work/said")
 }
 
-# The caller's own plugins, asked for in every way Qt knows.
-by_variables=(QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH="$plugins" QT_QPA_PLATFORMTHEME=marked
-    QT_STYLE_OVERRIDE=marked QT_QPA_GENERIC_PLUGINS=marked XDG_CURRENT_DESKTOP=marked)
-by_platform=(QT_QPA_PLATFORM=marked QT_QPA_PLATFORM_PLUGIN_PATH="$plugins/platforms")
-by_arguments=(-platformpluginpath "$plugins/platforms" -platform marked)
-
-# An ordinary instance is the user's own process: it loads what its user asks for.
-environment=("${by_variables[@]}")
-start nobody
-for folder in platformthemes styles generic; do
-    [[ $(marks) == *"loaded-$folder: uid=65534"* ]] ||
-        fail "an ordinary instance did not load the $folder plugin its variables named: the test cannot tell"
-done
-ordinary_variables=$(marks)
-environment=("${by_platform[@]}")
-start nobody
-[[ $(marks) == *"uid=65534"* ]] || fail "an ordinary instance did not load the platform of QT_QPA_PLATFORM_PLUGIN_PATH"
-environment=(QT_QPA_PLATFORM=offscreen)
-start nobody "${by_arguments[@]}"
-[[ $(marks) == *"uid=65534"* ]] || fail "an ordinary instance did not load the platform its arguments named"
-
-# A privileged one loads none of them.
-environment=("${by_variables[@]}")
-start root -root
-[[ -z $(marks) ]] && echo "ok: root, variables: nothing loaded (an ordinary instance: $ordinary_variables)" ||
-    fail "root loaded the caller's plugins through the variables: $(marks)"
-[[ $status -eq 143 ]] || fail "root did not run with Qt's own offscreen platform (status $status): $said"
-environment=("${by_platform[@]}")
-start root -root
-[[ -z $(marks) ]] || fail "root loaded the caller's platform plugin: $(marks)"
-
 # Asked for no session bus, libdbus asks the X server for one (dbus-launch --autolaunch), and any
 # client of the display may answer there with an address that runs a program ("unixexec:").
 bus_case() {
@@ -113,7 +81,7 @@ EOF
         start nobody
         [[ $(marks) == *"loaded-bus: uid=65534"* ]] ||
             fail "an ordinary instance did not take the session bus its display named: the test cannot tell"
-        start root -root
+        start root
         if [[ -z $(marks) ]]; then
             echo "ok: root, the display's session bus: nothing run"
         else
@@ -131,18 +99,6 @@ else
     echo "session bus case left out: it needs Xvfb, dbus-launch and /usr/bin/python3"
 fi
 
-# Extra arguments end a privileged start before Qt starts.
-environment=(QT_QPA_PLATFORM=offscreen)
-for arguments in "-root ${by_arguments[*]}" "${by_arguments[*]}" "-root -style marked" "-root -root" \
-    "--help -root" "-root --version" "-reverse"; do
-    # shellcheck disable=SC2086
-    start root $arguments
-    [[ -z $(marks) ]] || fail "root with '$arguments' loaded: $(marks)"
-    [[ $status -eq 2 ]] || fail "root with '$arguments' ended with $status, not 2"
-    [[ $said == "Refused to start with administrator rights: "* ]] ||
-        fail "root with '$arguments' said: $said"
-done
-
 # Help and version are answered before Qt starts, with no display at all.
 for who in root nobody; do
     environment=()
@@ -154,5 +110,5 @@ done
 version=$(env -i "$app" --version)
 [[ $version =~ ^dezizavure-gui\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed '$version'"
 
-[[ $failures -eq 0 ]] && echo "PASS: a privileged start loads none of its caller's plugins and refuses extra arguments"
+[[ $failures -eq 0 ]] && echo "PASS: the app as root connects to no session bus its display names"
 exit $((failures > 0))
