@@ -6,9 +6,9 @@
 // reports in JSON. And the window keeps answering while a long scan runs, and stops it at once
 // when it closes.
 
-#include <QTimer>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QTimer>
 
 #include <sys/stat.h>
 
