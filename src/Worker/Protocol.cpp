@@ -490,6 +490,21 @@ std::variant<Json, ProtocolError> objectOf(std::string_view line, std::size_t ma
     return object;
 }
 
+// The value a line holds, read by reader; every way a line can be wrong ends here as an error.
+template <class Value, class Reader>
+std::variant<Value, ProtocolError> readLine(std::string_view line, std::size_t maxBytes,
+                                            Reader reader) {
+    auto parsed = objectOf(line, maxBytes);
+    if (auto* error = std::get_if<ProtocolError>(&parsed)) return *error;
+    try {
+        return reader(std::get<Json>(parsed));
+    } catch (const BadMember& bad) {
+        return ProtocolError{"bad-member", bad.name};
+    } catch (const nlohmann::json::exception&) {
+        return ProtocolError{"bad-member", {}};
+    }
+}
+
 }  // namespace
 
 int nestingDepth(std::string_view json, int limit) {
@@ -524,27 +539,13 @@ std::string requestLine(const Request& request) {
 std::string eventLine(const Event& event) { return std::visit(EventWriter{}, event).dump(); }
 
 std::variant<Request, ProtocolError> parseRequest(std::string_view line) {
-    auto parsed = objectOf(line, kMaxRequestBytes);
-    if (auto* error = std::get_if<ProtocolError>(&parsed)) return *error;
-    try {
-        return requestFrom(std::get<Json>(parsed));
-    } catch (const BadMember& bad) {
-        return ProtocolError{"bad-member", bad.name};
-    } catch (const nlohmann::json::exception&) {
-        return ProtocolError{"bad-member", {}};
-    }
+    return readLine<Request>(line, kMaxRequestBytes, requestFrom);
 }
 
 std::variant<Event, ProtocolError> parseEvent(std::string_view line) {
-    auto parsed = objectOf(line, kMaxEventBytes);
-    if (auto* error = std::get_if<ProtocolError>(&parsed)) return *error;
-    try {
-        return eventFrom(std::get<Json>(parsed));
-    } catch (const BadMember& bad) {
-        return ProtocolError{"bad-member", bad.name};
-    } catch (const nlohmann::json::exception&) {
-        return ProtocolError{"bad-member", {}};
-    }
+    return readLine<Event>(line, kMaxEventBytes, [](const Json& object) {
+        return std::variant<Event, ProtocolError>(eventFrom(object));
+    });
 }
 
 }  // namespace Worker

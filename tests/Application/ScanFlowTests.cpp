@@ -474,3 +474,32 @@ TEST_F(ReadmePicturesTest, InfectedCleanedFailedAndRestored) {
 }
 
 }  // namespace
+
+namespace {
+
+using WorkerLossTest = AppFixture;
+
+// The worker went away in the middle of a removal (killed, or the machine ran out of memory): the
+// window cannot know what was changed, so it says so and never shows the removal as done.
+TEST_F(WorkerLossTest, AWorkerKilledMidCleanIsSaidAndNeverShownAsClean) {
+    if (std::getenv("DEZI_APP_TEST_WORKER_HOST")) GTEST_SKIP() << "runs its own worker";
+    infect();
+    settings.workerWhenPrivileged = true;
+    settings.workerCommand = QStringList{"/usr/bin/python3", DEZI_TEST_PEERS_DIR "/dying-worker.py"} +
+                             workerHostCommand(DEZI_WORKER_TEST_HOST);
+    scanNow();
+    ASSERT_TRUE(isShownInWindow("alertTrojanView"));
+    button("removeButton")->click();
+    ASSERT_TRUE(waitUntil([this] { return !app().isWorking(); }));
+    const QString said = label("resultText")->text();
+    EXPECT_TRUE(said.startsWith("The administrator part of DeziZavure ended before the work was "
+                                "done."))
+        << said.toStdString();
+    EXPECT_NE(said, "clean End");
+    EXPECT_FALSE(button("scanButton")->isEnabled());
+    EXPECT_FALSE(isShownInWindow("restoreButton"));
+    EXPECT_TRUE(exists("/Library/Application Support/google/startp"));
+    saveScreenshot(app().window(), "main-worker-lost");
+}
+
+}  // namespace
