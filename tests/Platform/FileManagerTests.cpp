@@ -86,13 +86,17 @@ TEST(FileManagerRead, OnlyRegularFilesWithinTheLimitAreRead) {
     EXPECT_EQ(FileManager::readRegularFile(tree / "missing", 1000), std::nullopt);
 }
 
-// A file of the kernel's that says it is empty: its content is read on past the size it gave,
-// within the limit all the same.
-TEST(FileManagerRead, AFileIsReadToItsEndWhateverSizeItGave) {
+// The kernel's own files say they are empty and give their content about a page a read: each
+// is read on to its end all the same, within the limit.
+TEST(FileManagerRead, AFileIsReadToItsEndWhateverSizeItGaveAndHoweverItsReadsCome) {
     auto status = FileManager::readRegularFile("/proc/self/status", 1 << 20);
     ASSERT_TRUE(status);
     EXPECT_TRUE(status->starts_with("Name:")) << *status;
     EXPECT_NE(status->find("\nPid:"), std::string::npos);
+    auto mappings = FileManager::readRegularFile("/proc/self/smaps", 1 << 24);
+    ASSERT_TRUE(mappings);
+    EXPECT_GT(mappings->size(), 2 * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)));
+    EXPECT_TRUE(mappings->ends_with('\n'));
     EXPECT_EQ(FileManager::readRegularFile("/proc/self/status", 16), std::nullopt);
 }
 
