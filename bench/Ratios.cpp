@@ -57,10 +57,28 @@ PairTimings interleaved(const Command& first, const Command& second, int pairs) 
     return timings;
 }
 
-Timings repeated(const Command& command, int runs) {
-    runChild(command, true);
+long kilobytesIn(const std::string& file) {
+    long kilobytes = 0;
+    if (std::FILE* stream = std::fopen(file.c_str(), "r")) {
+        if (std::fscanf(stream, "%ld", &kilobytes) != 1) kilobytes = 0;
+        std::fclose(stream);
+    }
+    return kilobytes;
+}
+
+// Runs command runs times (after one unmeasured run) through bench_peak_of, which gives the
+// program's own peak memory: counted from this process, it would include this one's.
+Timings repeatedWithPeak(const std::string& peakOf, const Command& command, int runs,
+                         const std::string& resultFile) {
+    Command wrapped = {peakOf, resultFile};
+    wrapped.insert(wrapped.end(), command.begin(), command.end());
+    runChild(wrapped, true);
     Timings timings;
-    for (int i = 0; i < runs; ++i) timings.add(runChild(command, true));
+    for (int i = 0; i < runs; ++i) {
+        ChildRun run = runChild(wrapped, true);
+        run.peakKilobytes = kilobytesIn(resultFile);
+        timings.add(run);
+    }
     return timings;
 }
 
@@ -103,8 +121,9 @@ bool printCommandLineRatios(const RatioPrograms& programs, const RatioSizes& siz
 
     std::printf("generating %zu launch property lists...\n", sizes.largeLists);
     const GeneratedVolume large = generateServices(scratch + "/large", sizes.largeLists);
-    const Timings small = repeated(scan, 3);
-    const Timings big = repeated(scanOf(programs, large), 3);
+    const std::string peakFile = scratch + "/peak";
+    const Timings small = repeatedWithPeak(programs.peakOf, scan, 3, peakFile);
+    const Timings big = repeatedWithPeak(programs.peakOf, scanOf(programs, large), 3, peakFile);
     ran = ran && !small.failed && !big.failed;
     const double growth = (big.median() / static_cast<double>(sizes.largeLists)) /
                           (small.median() / static_cast<double>(sizes.lists));

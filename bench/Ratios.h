@@ -12,6 +12,7 @@ struct RatioPrograms {
     std::string rawReader;  // lists folders and reads their files, nothing more (raw_read.c)
     std::string hello;      // a C program that prints a line (hello.c)
     std::string model;      // the plistlib model of a scan (plistlib_model.py)
+    std::string peakOf;     // runs a program and tells its peak memory (peak_of.c)
     std::string python = "/usr/bin/python3";
 };
 

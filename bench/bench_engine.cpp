@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     bool ran = true;
     if (options.ratios) {
         const RatioPrograms programs{options.tool, DEZI_BENCH_RAW_READ, DEZI_BENCH_HELLO,
-                                     DEZI_BENCH_MODEL};
+                                     DEZI_BENCH_MODEL, DEZI_BENCH_PEAK_OF};
         ran = printCommandLineRatios(programs, options.ratioSizes, scratch);
     } else {
         benchmarkScan(scratch + "/scan", options.services, options.repeat);
