@@ -5,11 +5,9 @@
 //  (a) a scan of a volume with N launch property lists against reading the same files raw;
 //  (b) the Launch Services cache sweep of a /var/folders tree of M entries against `find` over the
 //      same tree, with the sweep's peak memory (it runs in a process of its own).
-#include <fcntl.h>
-#include <spawn.h>
+// With --ratios it prints instead the command-line tool's ratios that bench/ratios reports (see
+// Ratios.h), each pair of programs run interleaved.
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,13 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "ChildRun.h"
 #include "KuDeziZavure.h"
 #include "Platform/DiagnosticLog.h"
 #include "Platform/FileManager.h"
+#include "Ratios.h"
 #include "Session/TargetSession.h"
 #include "VolumeGenerator.h"
-
-extern char** environ;
 
 namespace {
 
@@ -37,6 +35,9 @@ struct Options {
     std::size_t cacheEntries = 1000000;
     int repeat = 5;
     std::string sweepOnlyRoot;  // internal: run one sweep in this process and exit
+    bool ratios = false;
+    RatioSizes ratioSizes;
+    std::string tool = DEZI_BENCH_TOOL;  // the dezizavure the ratios run
 };
 
 double secondsOf(const std::function<void()>& work) {
@@ -53,37 +54,6 @@ double bestOf(int repeat, const std::function<void()>& work) {
 
 KuDeziZavure offlineEngine(const std::string& root, const std::string& home) {
     return KuDeziZavure(Platform::TargetVolume(root, home), Platform::LaunchctlRunner::offline());
-}
-
-struct ChildRun {
-    double seconds = 0;
-    long peakKilobytes = 0;
-    int status = -1;
-};
-
-ChildRun runChild(const std::vector<std::string>& arguments, bool silenceOutput) {
-    std::vector<char*> argv;
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (silenceOutput) {
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    }
-    ChildRun run;
-    auto start = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        rusage usage{};
-        int status = 0;
-        wait4(pid, &status, 0, &usage);
-        run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        run.peakKilobytes = usage.ru_maxrss;
-        run.status = status;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return run;
 }
 
 int sweepOnly(const std::string& root) {
@@ -155,12 +125,22 @@ void benchmarkSweep(const std::string& self, const std::string& root, std::size_
 
 Options parse(int argc, char** argv) {
     Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
         std::string flag = argv[i];
+        if (flag == "--ratios") {
+            options.ratios = true;
+            --i;  // takes no value
+            continue;
+        }
+        if (i + 1 >= argc) break;
         if (flag == "--services") options.services = std::stoul(argv[i + 1]);
         if (flag == "--cache-entries") options.cacheEntries = std::stoul(argv[i + 1]);
         if (flag == "--repeat") options.repeat = std::stoi(argv[i + 1]);
         if (flag == "--sweep-only") options.sweepOnlyRoot = argv[i + 1];
+        if (flag == "--lists") options.ratioSizes.lists = std::stoul(argv[i + 1]);
+        if (flag == "--large-lists") options.ratioSizes.largeLists = std::stoul(argv[i + 1]);
+        if (flag == "--pairs") options.ratioSizes.pairs = std::stoi(argv[i + 1]);
+        if (flag == "--tool") options.tool = argv[i + 1];
     }
     return options;
 }
@@ -179,9 +159,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string self = std::filesystem::canonical("/proc/self/exe").string();
-    benchmarkScan(scratch + "/scan", options.services, options.repeat);
-    benchmarkSweep(self, scratch + "/sweep", options.cacheEntries, options.repeat);
+    bool ran = true;
+    if (options.ratios) {
+        const RatioPrograms programs{options.tool, DEZI_BENCH_RAW_READ, DEZI_BENCH_HELLO,
+                                     DEZI_BENCH_MODEL, DEZI_BENCH_PEAK_OF};
+        ran = printCommandLineRatios(programs, options.ratioSizes, scratch);
+    } else {
+        benchmarkScan(scratch + "/scan", options.services, options.repeat);
+        benchmarkSweep(self, scratch + "/sweep", options.cacheEntries, options.repeat);
+    }
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
-    return 0;
+    if (!ran) std::fprintf(stderr, "a program of the ratios failed to run\n");
+    return ran ? 0 : 1;
 }

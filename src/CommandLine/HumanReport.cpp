@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <sstream>
 
 #include "Application/KuBrenloUtil.h"
 #include "CommandLine/TerminalText.h"
@@ -257,8 +258,11 @@ void writeOfflineNotice(std::ostream& out, const std::string& root) {
         << " is an offline volume without a service manager.\n";
 }
 
-void writeRemovalPlan(std::ostream& out, const RemovalPlan& plan,
+void writeRemovalPlan(std::ostream& destination, const RemovalPlan& plan,
                       const std::optional<std::string>& launchctlProgram) {
+    // Put together first and written in one piece: beside a JSON document the plan goes to
+    // standard error, which would write each fragment as it comes.
+    std::ostringstream out;
     out << "Dry run: nothing was changed. A removal would:\n";
     for (const auto& step : plan) {
         if (step.withheld()) {
@@ -285,6 +289,7 @@ void writeRemovalPlan(std::ostream& out, const RemovalPlan& plan,
                 break;
         }
     }
+    destination << out.view();
 }
 
 }  // namespace CommandLine::HumanReport

@@ -208,14 +208,37 @@ WalkStart startWalk(const std::string& path, const std::string& base) {
             return refuse(Problem::Kind::kDotComponent, component);
         }
     }
-    char resolved[PATH_MAX];
-    if (!::realpath(base.c_str(), resolved)) return {{}, {}, {}, FileError::fromErrno(errno)};
+    std::optional<std::string> resolved = ResolvedBasesScope::resolve(base);
+    if (!resolved) return {{}, {}, {}, FileError::fromErrno(errno)};
     std::string name = std::move(components.back());
     components.pop_back();
-    return {resolved, std::move(components), std::move(name), std::nullopt};
+    return {std::move(*resolved), std::move(components), std::move(name), std::nullopt};
+}
+
+thread_local ResolvedBasesScope* innermostScope = nullptr;
+
+std::optional<std::string> resolvedNow(const std::string& base) {
+    char resolved[PATH_MAX];
+    if (!::realpath(base.c_str(), resolved)) return std::nullopt;
+    return std::string(resolved);
 }
 
 }  // namespace
+
+ResolvedBasesScope::ResolvedBasesScope() : outer_(innermostScope) { innermostScope = this; }
+
+ResolvedBasesScope::~ResolvedBasesScope() { innermostScope = outer_; }
+
+std::optional<std::string> ResolvedBasesScope::resolve(const std::string& base) {
+    if (!innermostScope) return resolvedNow(base);
+    auto& remembered = innermostScope->resolved_;
+    for (const auto& [given, resolved] : remembered) {
+        if (given == base) return resolved;
+    }
+    std::optional<std::string> resolved = resolvedNow(base);
+    if (resolved) remembered.emplace_back(base, *resolved);
+    return resolved;
+}
 
 ConfinedParent ConfinedPath::openParent(const std::string& path, const std::string& base) {
     WalkStart start = startWalk(path, base);

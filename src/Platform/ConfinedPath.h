@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -44,6 +46,26 @@ struct ConfinedEntry {
 
     bool opened() const { return !error && entry.valid(); }
     bool absent() const { return error && error->code == kFileNoSuchFile; }
+};
+
+// While one lives, each base folder that ConfinedPath walks from on this thread is resolved the
+// first time only: a run that reaches thousands of entries from the same root and homes resolves
+// them once, not for each entry. The walk opens the resolved base by its path each time either
+// way, so what the run trusts is what it was given; a run holds one, and the next resolves anew.
+class ResolvedBasesScope {
+  public:
+    ResolvedBasesScope();
+    ~ResolvedBasesScope();
+    ResolvedBasesScope(const ResolvedBasesScope&) = delete;
+    ResolvedBasesScope& operator=(const ResolvedBasesScope&) = delete;
+
+    // The base as realpath gives it, from this scope's memory or resolved now; nothing with errno
+    // set when it cannot be resolved (that is not remembered).
+    static std::optional<std::string> resolve(const std::string& base);
+
+  private:
+    ResolvedBasesScope* outer_;
+    std::vector<std::pair<std::string, std::string>> resolved_;  // given, resolved
 };
 
 class ConfinedPath {

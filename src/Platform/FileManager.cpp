@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "Platform/ChangeRights.h"
@@ -89,36 +90,69 @@ ScannedFolder namesIn(FileDescriptor folder) {
     if (!dir) return {std::nullopt, Problem::fromErrno(errno)};
     folder.release();  // the DIR owns it now
     std::vector<std::string> names;
+    std::vector<unsigned char> types;
     errno = 0;
     while (dirent* item = ::readdir(dir.get())) {
         std::string_view name = item->d_name;
-        if (name != "." && name != "..") names.emplace_back(name);
+        if (name == "." || name == "..") continue;
+        names.emplace_back(name);
+        types.push_back(item->d_type);
     }
     if (errno != 0) return {std::nullopt, Problem::fromErrno(errno)};
-    return {std::move(names), {}};
+    return {std::move(names), {}, FileDescriptor(), std::move(types)};
 }
 
-// The content of an open regular file of at most maxBytes.
+// The content of an open regular file of at most maxBytes, whose fstat gave info. The first read
+// asks for the size fstat gave and one byte more, so a file that did not change since ends
+// there in one call; one that grew meanwhile is read on to its end, and one whose reads come
+// short (a file that shrank, a network file system) until a read gives nothing.
 ScannedFile readOpenFile(int fd, const struct stat& info, std::size_t maxBytes) {
     const Problem tooLarge(Problem::Kind::kLargerThan, 0, {}, {},
                            static_cast<std::int64_t>(maxBytes / (1024 * 1024)));
-    if (static_cast<std::size_t>(info.st_size) > maxBytes) return unreadable(tooLarge);
+    const auto expected = static_cast<std::size_t>(info.st_size);
+    if (expected > maxBytes) return unreadable(tooLarge);
     ScannedFile file{ScannedFile::Status::kRead, {}, info.st_uid, {}, FileIdentity::of(info)};
-    file.bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
+    std::string& bytes = file.bytes;
+    bytes.resize(expected + 1);
+    std::size_t filled = 0;
     while (true) {
-        ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (filled == bytes.size()) {
+            if (filled > maxBytes) return unreadable(tooLarge);
+            bytes.resize(std::min(std::max<std::size_t>(filled * 2, 65536), maxBytes + 1));
+        }
+        const ssize_t count = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (count < 0) {
             if (errno == EINTR) continue;
             return unreadable(Problem::fromErrno(errno));
         }
         if (count == 0) break;
-        if (file.bytes.size() + static_cast<std::size_t>(count) > maxBytes) {
-            return unreadable(tooLarge);
-        }
-        file.bytes.append(buffer, static_cast<std::size_t>(count));
+        filled += static_cast<std::size_t>(count);
+        if (filled == expected && filled < bytes.size()) break;  // the size fstat gave: the end
     }
+    if (filled > maxBytes) return unreadable(tooLarge);
+    bytes.resize(filled);
     return file;
+}
+
+// A regular file that a folder's listing named, opened without a look by name first: the open
+// neither follows a link nor waits on anything, and what it opened is judged on its descriptor.
+// What was put at the name since the listing is taken as it is now: a folder is absent, anything
+// else but a regular file is refused unread, and for a link nothing is given, so the caller looks
+// at it by name.
+std::optional<ScannedFile> readListedFile(int folder, const std::string& name,
+                                          std::size_t maxBytes) {
+    FileDescriptor fd(
+        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.valid()) {
+        if (errno == ENOENT) return ScannedFile{};
+        if (errno == ELOOP) return std::nullopt;
+        return unreadable(Problem::fromErrno(errno));
+    }
+    struct stat info;
+    if (::fstat(fd.get(), &info) != 0) return unreadable(Problem::fromErrno(errno));
+    if (S_ISDIR(info.st_mode)) return ScannedFile{};
+    if (!S_ISREG(info.st_mode)) return unreadable(Problem::of(Problem::Kind::kNotRegularFile));
+    return readOpenFile(fd.get(), info, maxBytes);
 }
 
 // Which mounted file system an entry lies on: the mount ID where the kernel gives one, so a bind
@@ -409,9 +443,31 @@ ScannedFile FileManager::readOpenedForScan(const OpenedForScan& file, std::size_
     return readOpened(file, maxBytes);
 }
 
+unsigned char ScannedFolder::listedType(const std::string& name) const {
+    if (!names || names->size() != types.size()) return DT_UNKNOWN;
+    const std::less<const std::string*> before;
+    const std::string* first = names->data();
+    if (before(&name, first) || !before(&name, first + names->size())) return DT_UNKNOWN;
+    return types[static_cast<std::size_t>(&name - first)];
+}
+
 ScannedFile FileManager::readForScanIn(const ScannedFolder& folder, const std::string& folderPath,
                                        const std::string& name, std::size_t maxBytes,
                                        const std::string& confineTo) {
+    switch (folder.listedType(name)) {
+        case DT_REG:
+            if (auto file = readListedFile(folder.folder.get(), name, maxBytes)) return *file;
+            break;  // a link now: judged by its owner below
+        case DT_DIR:
+            return {};
+        case DT_FIFO:
+        case DT_CHR:
+        case DT_BLK:
+        case DT_SOCK:
+            return unreadable(Problem::of(Problem::Kind::kNotRegularFile));
+        default:
+            break;  // a link, or a file system that does not say: looked at by name
+    }
     const std::string path = Paths::appendingPathComponent(folderPath, name);
     struct stat info;
     if (::fstatat(folder.folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {

@@ -64,6 +64,13 @@ struct ScannedFolder {
     std::optional<Problem> reason;  // set when the folder exists but could not be listed
     // The folder listed, held open so its entries are read without walking to it again.
     FileDescriptor folder = FileDescriptor();
+    // The kind of entry the listing gave each of names, in the same order (a dirent d_type;
+    // DT_UNKNOWN where the file system does not say).
+    std::vector<unsigned char> types = {};
+
+    // The kind the listing gave name when name is one of names itself (a caller walking them);
+    // DT_UNKNOWN for any other string, so the entry is then looked at by name.
+    unsigned char listedType(const std::string& name) const;
 };
 
 // A regular file opened for a scan, or why not (absent: nothing there, or a folder).
@@ -124,7 +131,9 @@ class FileManager {
     static ScannedFile readOpenedForScan(const OpenedForScan& file, std::size_t maxBytes);
     static ScannedFolder listForScan(const std::string& path, const std::string& confineTo = "/");
     // An entry of a folder listForScan listed, read the same way from the folder already open;
-    // folderPath and confineTo are needed only to follow a link that root made.
+    // folderPath and confineTo are needed only to follow a link that root made. A regular file
+    // the listing named (see ScannedFolder::listedType) is opened without a look by name first:
+    // open, fstat, one read, close.
     static ScannedFile readForScanIn(const ScannedFolder& folder, const std::string& folderPath,
                                      const std::string& name, std::size_t maxBytes,
                                      const std::string& confineTo = "/");

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "KuRemovalRun.h"
+#include "Platform/ConfinedPath.h"
 #include "Quarantine/Keeper.h"
 #include "Session/ResultMerge.h"
 #include "Session/Scanner.h"
@@ -70,11 +71,13 @@ ScanOutcome scanWith(Scanner& scanner, RunControl* control) {
 }  // namespace
 
 ScanOutcome TargetSession::scan(RunControl* control) const {
+    const Platform::ResolvedBasesScope resolvedOnce;
     Scanner scanner(target_);
     return scanWith(scanner, control);
 }
 
 CleanOutcome TargetSession::clean(CleanOptions options, RunControl* control) const {
+    const Platform::ResolvedBasesScope resolvedOnce;
     CleanOutcome outcome;
     outcome.dryRun = options.dryRun;
     outcome.launchctlProgram = target_.launchctl;

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "Platform/FileManager.h"
+#include "Platform/Problem.h"
 #include "Platform/Utf8.h"
 #include "TempTree.h"
 
@@ -81,6 +84,91 @@ TEST(FileManagerRead, OnlyRegularFilesWithinTheLimitAreRead) {
     EXPECT_EQ(FileManager::readRegularFile(tree / "folder", 1000), std::nullopt);
     EXPECT_EQ(FileManager::readRegularFile(tree / "pipe", 1000), std::nullopt);
     EXPECT_EQ(FileManager::readRegularFile(tree / "missing", 1000), std::nullopt);
+}
+
+// The kernel's own files say they are empty and give their content about a page a read: each
+// is read on to its end all the same, within the limit.
+TEST(FileManagerRead, AFileIsReadToItsEndWhateverSizeItGaveAndHoweverItsReadsCome) {
+    auto status = FileManager::readRegularFile("/proc/self/status", 1 << 20);
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->starts_with("Name:")) << *status;
+    EXPECT_NE(status->find("\nPid:"), std::string::npos);
+    auto mappings = FileManager::readRegularFile("/proc/self/smaps", 1 << 24);
+    ASSERT_TRUE(mappings);
+    EXPECT_GT(mappings->size(), 2 * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)));
+    EXPECT_TRUE(mappings->ends_with('\n'));
+    EXPECT_EQ(FileManager::readRegularFile("/proc/self/status", 16), std::nullopt);
+}
+
+// What a scan reads of a listed entry is what is there when it reads it, however the entry
+// changed after the listing; and an entry named by a string of the caller's own (looked at by
+// name) reads the same as one named by the listing's own string (opened straight away).
+TEST(FileManagerScanRead, AnEntryChangedAfterItsListingIsReadAsItIsNow) {
+    using Status = Platform::ScannedFile::Status;
+    struct Case {
+        std::string change;
+        std::function<void(const TempTree& tree, const std::string& entry)> apply;
+        Status status;
+        std::string bytesOrReason;
+    };
+    const std::vector<Case> cases = {
+        {"left alone", [](const TempTree&, const std::string&) {}, Status::kRead, "listed"},
+        {"grown",
+         [](const TempTree& tree, const std::string&) {
+             tree.write("folder/list.plist", std::string(100000, 'g'));
+         },
+         Status::kRead, std::string(100000, 'g')},
+        {"removed", [](const TempTree&, const std::string& entry) { fs::remove(entry); },
+         Status::kAbsent, ""},
+        {"a folder now",
+         [](const TempTree&, const std::string& entry) {
+             fs::remove(entry);
+             fs::create_directory(entry);
+         },
+         Status::kAbsent, ""},
+        {"a pipe now",
+         [](const TempTree&, const std::string& entry) {
+             fs::remove(entry);
+             ASSERT_EQ(::mkfifo(entry.c_str(), 0644), 0);
+         },
+         Status::kUnreadable, "not a regular file"},
+        {"root's link inside the base",
+         [](const TempTree& tree, const std::string& entry) {
+             fs::remove(entry);
+             fs::create_symlink(tree.write("elsewhere.plist", "root's"), entry);
+         },
+         Status::kRead, "root's"},
+        {"someone else's link",
+         [](const TempTree& tree, const std::string& entry) {
+             fs::remove(entry);
+             fs::create_symlink(tree.write("elsewhere.plist", "root's"), entry);
+             ASSERT_EQ(::lchown(entry.c_str(), 1001, 1001), 0);
+         },
+         Status::kUnreadable, "a link"},
+    };
+    for (const bool listingsOwnString : {true, false}) {
+        for (const auto& test : cases) {
+            SCOPED_TRACE(test.change + (listingsOwnString ? ", by the listing's name"
+                                                          : ", by a name of the caller's"));
+            if (test.change == "someone else's link" && ::geteuid() != 0) continue;
+            TempTree tree;
+            const std::string entry = tree.write("folder/list.plist", "listed");
+            const std::string folder = tree / "folder";
+            Platform::ScannedFolder listing = FileManager::listForScan(folder, tree.path());
+            ASSERT_TRUE(listing.names);
+            ASSERT_EQ(*listing.names, std::vector<std::string>{"list.plist"});
+            test.apply(tree, entry);
+            const std::string copy = listing.names->front();
+            const std::string& name = listingsOwnString ? listing.names->front() : copy;
+            Platform::ScannedFile file =
+                FileManager::readForScanIn(listing, folder, name, 1 << 20, tree.path());
+            EXPECT_EQ(file.status, test.status);
+            const std::string seen = file.status == Status::kUnreadable
+                                         ? Platform::englishText(file.reason)
+                                         : file.bytes;
+            EXPECT_EQ(seen, test.bytesOrReason);
+        }
+    }
 }
 
 TEST(FileManagerWalk, ListsEveryDepthWithoutEnteringLinkedFolders) {
