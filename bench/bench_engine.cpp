@@ -4,7 +4,9 @@
 // Times the engine against the plain work it cannot avoid:
 //  (a) a scan of a volume with N launch property lists against reading the same files raw;
 //  (b) the Launch Services cache sweep of a /var/folders tree of M entries against `find` over the
-//      same tree, with the sweep's peak memory (it runs in a process of its own).
+//      same tree, with the sweep's peak memory (it runs in a process of its own);
+//  (c) a scan of a volume with B application bundles (in /Applications and the home's) against
+//      reading their Info.plist files raw.
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -35,6 +37,7 @@ using Clock = std::chrono::steady_clock;
 struct Options {
     std::size_t services = 10000;
     std::size_t cacheEntries = 1000000;
+    std::size_t bundles = 300;
     int repeat = 5;
     std::string sweepOnlyRoot;  // internal: run one sweep in this process and exit
 };
@@ -124,6 +127,30 @@ void benchmarkScan(const std::string& root, std::size_t services, int repeat) {
                 watched / raw);
 }
 
+void benchmarkBundles(const std::string& root, std::size_t bundles, int repeat) {
+    std::printf("generating %zu application bundles...\n", bundles);
+    GeneratedBundles volume = generateBundles(root, bundles);
+    std::size_t rawBytes = 0;
+    auto readRaw = [&] {
+        rawBytes = 0;
+        for (const auto& path : volume.infoPlists) {
+            rawBytes += Platform::FileManager::readRegularFile(path, 1 << 25).value_or("").size();
+        }
+    };
+    readRaw();  // warm the page cache for both sides
+    KuDeziZavure engine = offlineEngine(volume.root, volume.home);
+    std::size_t found = 0;
+    double raw = bestOf(repeat, readRaw);
+    double scan = bestOf(repeat, [&] {
+        ScanResult result = engine.scan();
+        found = result.contains("OSX/Flashback") ? result.at("OSX/Flashback").size() : 0;
+    });
+    std::printf(
+        "(c) scan of %zu application bundles (%zu injected, %zu bytes of Info.plist): scan %.4f s, "
+        "raw read %.4f s, ratio %.2f (target <= 2.00); Flashback paths %zu\n",
+        bundles, volume.injected, rawBytes, scan, raw, scan / raw, found);
+}
+
 void benchmarkSweep(const std::string& self, const std::string& root, std::size_t entries,
                     int repeat) {
     std::printf("generating a /var/folders tree of %zu entries...\n", entries);
@@ -159,6 +186,7 @@ Options parse(int argc, char** argv) {
         std::string flag = argv[i];
         if (flag == "--services") options.services = std::stoul(argv[i + 1]);
         if (flag == "--cache-entries") options.cacheEntries = std::stoul(argv[i + 1]);
+        if (flag == "--bundles") options.bundles = std::stoul(argv[i + 1]);
         if (flag == "--repeat") options.repeat = std::stoi(argv[i + 1]);
         if (flag == "--sweep-only") options.sweepOnlyRoot = argv[i + 1];
     }
@@ -180,6 +208,7 @@ int main(int argc, char** argv) {
     }
     std::string self = std::filesystem::canonical("/proc/self/exe").string();
     benchmarkScan(scratch + "/scan", options.services, options.repeat);
+    benchmarkBundles(scratch + "/bundles", options.bundles, options.repeat);
     benchmarkSweep(self, scratch + "/sweep", options.cacheEntries, options.repeat);
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
