@@ -32,8 +32,15 @@ constexpr std::array<const char*, 3> kBrowserBundles = {
     "Google Chrome.app",
 };
 constexpr const char* kApplicationsFolder = "/Applications";
-constexpr const char* kInfoPlistInBundle = "Contents/Info.plist";
+constexpr const char* kContentsFolder = "Contents";
+constexpr const char* kInfoPlistName = "Info.plist";
 constexpr const char* kEnvironmentPlistName = "environment.plist";
+
+// A bundle's Contents folder.
+std::string contentsOf(const std::string& folder, const std::string& bundle) {
+    return Paths::appendingPathComponent(Paths::appendingPathComponent(folder, bundle),
+                                         kContentsFolder);
+}
 
 bool isBrowserBundle(std::string_view name) {
     return std::find(kBrowserBundles.begin(), kBrowserBundles.end(), name) != kBrowserBundles.end();
@@ -72,6 +79,20 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 // Whether a library as a setting writes it names a place of the operating system's own
 // libraries: absolute, below /usr/lib or /System (in any letter case, as Mac file systems take
 // it), with no "." or ".." on the way.
+// A folder inside an open folder, opened without following any link: nothing when the entry is a
+// link, no folder, or cannot be opened (the walk from the root then decides what it is).
+Platform::FileDescriptor openSubfolder(int folder, const std::string& name) {
+    if (folder < 0) return Platform::FileDescriptor();
+    return Platform::FileDescriptor(
+        ::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
+}
+
+bool isSomeonesLink(int folder, const std::string& name) {
+    struct stat info;
+    return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISLNK(info.st_mode) && info.st_uid != 0;
+}
+
 bool namesSystemLibraryPlace(const std::string& library) {
     if (!startsWithIgnoringCase(library, "/usr/lib/") &&
         !startsWithIgnoringCase(library, "/System/"))
@@ -143,35 +164,50 @@ bool KuFlashBack::checkBundlesIn(const std::string& folder, bool skipBrowsers) {
     if (!listing.names) return false;
     std::vector<std::string> bundles;
     for (const auto& name : *listing.names) {
-        if (!namesBundle(name) || (skipBrowsers && isBrowserBundle(name))) continue;
-        // Someone's link to a bundle elsewhere is a shortcut, no bundle of this folder: it is
-        // neither followed nor reported (root's links are followed by the walk as everywhere).
-        struct stat info;
-        if (::fstatat(listing.folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            (S_ISLNK(info.st_mode) && info.st_uid != 0)) {
-            continue;
-        }
-        bundles.push_back(name);
+        if (namesBundle(name) && !(skipBrowsers && isBrowserBundle(name))) bundles.push_back(name);
     }
     // In the order of their names, so two scans of one volume report alike.
     std::sort(bundles.begin(), bundles.end());
     bool found = false;
-    for (const auto& bundle : bundles) found = checkBundle(folder, bundle) || found;
+    for (const auto& bundle : bundles) found = checkBundleIn(listing, folder, bundle) || found;
     return found;
 }
 
 bool KuFlashBack::checkBundle(const std::string& folder, const std::string& bundle) {
-    return checkEnvironment(Paths::appendingPathComponent(
-        Paths::appendingPathComponent(folder, bundle), kInfoPlistInBundle));
+    return checkEnvironment(
+        Paths::appendingPathComponent(contentsOf(folder, bundle), kInfoPlistName));
+}
+
+bool KuFlashBack::checkBundleIn(const Platform::ScannedFolder& listing, const std::string& folder,
+                                const std::string& bundle) {
+    // Down from the folder already open, so hundreds of bundles cost no walk from the root each;
+    // a link on the way (root's, which the walk follows) or anything odd takes the walk instead.
+    Platform::FileDescriptor bundleFolder = openSubfolder(listing.folder.get(), bundle);
+    // Someone's link to a bundle elsewhere is a shortcut, no bundle of this folder: it is neither
+    // followed nor reported (root's links are followed by the walk as everywhere).
+    if (!bundleFolder.valid() && isSomeonesLink(listing.folder.get(), bundle)) return false;
+    Platform::ScannedFolder contents;
+    contents.folder = openSubfolder(bundleFolder.get(), kContentsFolder);
+    if (!contents.folder.valid()) return checkBundle(folder, bundle);
+    const std::string contentsPath = contentsOf(folder, bundle);
+    uid_t owner = 0;
+    auto plist = loadForScanIn(contents, contentsPath, kInfoPlistName, &owner);
+    if (!plist) return false;
+    return checkInjection(Paths::appendingPathComponent(contentsPath, kInfoPlistName), *plist,
+                          owner);
 }
 
 bool KuFlashBack::checkEnvironment(const std::string& path) {
     uid_t owner = 0;
     auto plist = loadForScan(path, &owner);
     if (!plist) return false;
+    return checkInjection(path, *plist, owner);
+}
+
+bool KuFlashBack::checkInjection(const std::string& path, const Platform::PropertyList& plist,
+                                 uid_t owner) {
     std::optional<Platform::PlistDictionaryView> environment =
-        holdsEnvironmentAtRoot(path) ? plist->root()
-                                     : plist->root().dictionaryValue("LSEnvironment");
+        holdsEnvironmentAtRoot(path) ? plist.root() : plist.root().dictionaryValue("LSEnvironment");
     if (!environment) return false;
     auto library = environment->stringValue(kInjectedVariable);
     if (!library) return false;

@@ -32,7 +32,12 @@ class KuFlashBack : public KuDetector {
     // when they were read already).
     bool checkBundlesIn(const std::string& folder, bool skipBrowsers);
     bool checkBundle(const std::string& folder, const std::string& bundle);
+    bool checkBundleIn(const Platform::ScannedFolder& listing, const std::string& folder,
+                       const std::string& bundle);
     bool checkEnvironment(const std::string& path);
+    // Whether the list at path injects a library, recorded for removal; a suspect when it injects
+    // only the system's own.
+    bool checkInjection(const std::string& path, const Platform::PropertyList& plist, uid_t owner);
     // Whether every library of a DYLD_INSERT_LIBRARIES value is a file of the operating system
     // itself: below /usr/lib or /System, a regular file of root's on the target.
     bool injectsOnlySystemLibraries(const std::string& value) const;
