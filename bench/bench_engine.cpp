@@ -97,20 +97,34 @@ int sweepOnly(const std::string& root) {
     return 0;
 }
 
+// The plain work a scan cannot avoid: reading every file whole, with the bytes read. The first
+// read warms the page cache for both sides.
+struct RawRead {
+    double seconds = 0;
+    std::size_t bytes = 0;
+};
+
+RawRead rawReadOf(const std::vector<std::string>& paths, int repeat) {
+    RawRead raw;
+    auto readAll = [&] {
+        raw.bytes = 0;
+        for (const auto& path : paths) {
+            raw.bytes += Platform::FileManager::readRegularFile(path, 1 << 25).value_or("").size();
+        }
+    };
+    readAll();
+    raw.seconds = bestOf(repeat, readAll);
+    return raw;
+}
+
 void benchmarkScan(const std::string& root, std::size_t services, int repeat) {
     std::printf("generating %zu launch property lists...\n", services);
     GeneratedVolume volume = generateServices(root, services);
-    std::size_t rawBytes = 0;
-    auto readRaw = [&] {
-        rawBytes = 0;
-        for (const auto& path : volume.serviceFiles) {
-            rawBytes += Platform::FileManager::readRegularFile(path, 1 << 25).value_or("").size();
-        }
-    };
-    readRaw();  // warm the page cache for both sides
+    const RawRead read = rawReadOf(volume.serviceFiles, repeat);
+    const double raw = read.seconds;
+    const std::size_t rawBytes = read.bytes;
     KuDeziZavure engine = offlineEngine(volume.root, volume.home);
     std::size_t found = 0;
-    double raw = bestOf(repeat, readRaw);
     double scan = bestOf(repeat, [&] { found = engine.scan().at("OSX/Flashback").size(); });
     std::printf(
         "(a) scan of %zu services (%zu infected, %zu bytes): scan %.3f s, raw read %.3f s, "
@@ -130,17 +144,11 @@ void benchmarkScan(const std::string& root, std::size_t services, int repeat) {
 void benchmarkBundles(const std::string& root, std::size_t bundles, int repeat) {
     std::printf("generating %zu application bundles...\n", bundles);
     GeneratedBundles volume = generateBundles(root, bundles);
-    std::size_t rawBytes = 0;
-    auto readRaw = [&] {
-        rawBytes = 0;
-        for (const auto& path : volume.infoPlists) {
-            rawBytes += Platform::FileManager::readRegularFile(path, 1 << 25).value_or("").size();
-        }
-    };
-    readRaw();  // warm the page cache for both sides
+    const RawRead read = rawReadOf(volume.infoPlists, repeat);
+    const double raw = read.seconds;
+    const std::size_t rawBytes = read.bytes;
     KuDeziZavure engine = offlineEngine(volume.root, volume.home);
     std::size_t found = 0;
-    double raw = bestOf(repeat, readRaw);
     double scan = bestOf(repeat, [&] {
         ScanResult result = engine.scan();
         found = result.contains("OSX/Flashback") ? result.at("OSX/Flashback").size() : 0;

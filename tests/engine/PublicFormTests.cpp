@@ -80,13 +80,6 @@ class PublicFormTable : public EngineFixture, public ::testing::WithParamInterfa
         put("/usr/lib/libSystem.B.dylib", "Apple's libSystem");
         put("/System/Library/Frameworks/Foundation.framework/Foundation", "Apple's Foundation");
     }
-    ScanResult hostPaths(const ScanResult& macPaths) const {
-        ScanResult result;
-        for (const auto& [name, paths] : macPaths) {
-            for (const auto& path : paths) result[name].push_back(host(path));
-        }
-        return result;
-    }
     std::vector<SuspectList> hostSuspects(const std::vector<ExpectedSuspect>& suspects) const {
         std::vector<SuspectList> result;
         for (const auto& suspect : suspects) {
