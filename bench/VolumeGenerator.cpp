@@ -39,7 +39,82 @@ std::string launchPlist(std::size_t index, bool infected) {
     return body;
 }
 
+// A bundle's Info.plist as an application ships it: identity, version, documents, a few settings;
+// about three kilobytes.
+std::string infoPlist(std::size_t index, bool environment, bool injected) {
+    const std::string name = "Application" + std::to_string(index);
+    std::string body =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n<dict>\n"
+        "\t<key>CFBundleDevelopmentRegion</key>\n\t<string>en</string>\n"
+        "\t<key>CFBundleExecutable</key>\n\t<string>" +
+        name +
+        "</string>\n"
+        "\t<key>CFBundleIdentifier</key>\n\t<string>com.example." +
+        name +
+        "</string>\n"
+        "\t<key>CFBundleInfoDictionaryVersion</key>\n\t<string>6.0</string>\n"
+        "\t<key>CFBundleName</key>\n\t<string>" +
+        name +
+        "</string>\n"
+        "\t<key>CFBundlePackageType</key>\n\t<string>APPL</string>\n"
+        "\t<key>CFBundleShortVersionString</key>\n\t<string>4.2.1</string>\n"
+        "\t<key>CFBundleVersion</key>\n\t<string>4210</string>\n"
+        "\t<key>LSMinimumSystemVersion</key>\n\t<string>10.13</string>\n"
+        "\t<key>NSHighResolutionCapable</key>\n\t<true/>\n"
+        "\t<key>NSPrincipalClass</key>\n\t<string>NSApplication</string>\n"
+        "\t<key>NSHumanReadableCopyright</key>\n\t<string>Copyright 2012 Example</string>\n"
+        "\t<key>CFBundleDocumentTypes</key>\n\t<array>\n";
+    for (const char* type : {"public.plain-text", "public.html", "public.rtf", "public.image"}) {
+        body += std::string(
+                    "\t\t<dict>\n\t\t\t<key>CFBundleTypeRole</key>\n\t\t\t<string>Viewer"
+                    "</string>\n\t\t\t<key>LSItemContentTypes</key>\n\t\t\t<array>\n"
+                    "\t\t\t\t<string>") +
+                type + "</string>\n\t\t\t</array>\n\t\t</dict>\n";
+    }
+    body +=
+        "\t</array>\n"
+        "\t<key>CFBundleURLTypes</key>\n\t<array>\n\t\t<dict>\n"
+        "\t\t\t<key>CFBundleURLName</key>\n\t\t\t<string>Web site URL</string>\n"
+        "\t\t\t<key>CFBundleURLSchemes</key>\n\t\t\t<array>\n\t\t\t\t<string>http</string>\n"
+        "\t\t\t\t<string>https</string>\n\t\t\t</array>\n\t\t</dict>\n\t</array>\n";
+    if (environment || injected) {
+        body +=
+            "\t<key>LSEnvironment</key>\n\t<dict>\n\t\t<key>MallocNanoZone</key>\n"
+            "\t\t<string>0</string>\n";
+        if (injected) {
+            body += "\t\t<key>DYLD_INSERT_LIBRARIES</key>\n\t\t<string>/Users/Shared/.lib" +
+                    std::to_string(index) + ".dylib</string>\n";
+        }
+        body += "\t</dict>\n";
+    }
+    body += "</dict>\n</plist>\n";
+    return body;
+}
+
 }  // namespace
+
+GeneratedBundles generateBundles(const std::string& root, std::size_t bundles) {
+    GeneratedBundles volume;
+    volume.root = root;
+    volume.home = root + "/Users/bench";
+    const fs::path folders[] = {fs::path(root) / "Applications",
+                                fs::path(volume.home) / "Applications"};
+    for (std::size_t i = 0; i < bundles; ++i) {
+        bool injected = i % 150 == 11;  // a couple in three hundred
+        const fs::path folder = folders[i % 10 == 9 ? 1 : 0];
+        const fs::path contents =
+            folder / ("Application" + std::to_string(i) + ".app") / "Contents";
+        fs::create_directories(contents / "MacOS");
+        writeFile(contents / "MacOS" / ("Application" + std::to_string(i)), "binary");
+        writeFile(contents / "Info.plist", infoPlist(i, i % 10 == 3, injected));
+        volume.infoPlists.push_back((contents / "Info.plist").string());
+        if (injected) ++volume.injected;
+    }
+    return volume;
+}
 
 GeneratedVolume generateServices(const std::string& root, std::size_t services) {
     GeneratedVolume volume;

@@ -20,7 +20,18 @@ struct GeneratedVolume {
     std::vector<std::string> cacheFiles;  // the matching caches, relative to /var/folders
 };
 
+// Application bundles, each with a realistic Info.plist: most directly in /Applications, one in
+// ten in the home's own Applications; one in ten carries a harmless LSEnvironment, and a couple
+// inject a library as Flashback does.
+struct GeneratedBundles {
+    std::string root;
+    std::string home;
+    std::vector<std::string> infoPlists;  // every bundle's Info.plist written
+    std::size_t injected = 0;
+};
+
 GeneratedVolume generateServices(const std::string& root, std::size_t services);
+GeneratedBundles generateBundles(const std::string& root, std::size_t bundles);
 void generateCacheTree(GeneratedVolume& volume, std::size_t entries);
 // Puts back the cache files that a sweep deleted, so the sweep can be measured again.
 void restoreCacheFiles(const GeneratedVolume& volume);

@@ -4,9 +4,13 @@
 // Times the engine against the plain work it cannot avoid:
 //  (a) a scan of a volume with N launch property lists against reading the same files raw;
 //  (b) the Launch Services cache sweep of a /var/folders tree of M entries against `find` over the
-//      same tree, with the sweep's peak memory (it runs in a process of its own).
+//      same tree, with the sweep's peak memory (it runs in a process of its own);
+//  (c) a scan of a volume with B application bundles (in /Applications and the home's) against
+//      reading their Info.plist files raw.
 // With --ratios it prints instead the command-line tool's ratios that bench/ratios reports (see
 // Ratios.h), each pair of programs run interleaved.
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -33,6 +37,7 @@ using Clock = std::chrono::steady_clock;
 struct Options {
     std::size_t services = 10000;
     std::size_t cacheEntries = 1000000;
+    std::size_t bundles = 300;
     int repeat = 5;
     std::string sweepOnlyRoot;  // internal: run one sweep in this process and exit
     bool ratios = false;
@@ -64,20 +69,34 @@ int sweepOnly(const std::string& root) {
     return 0;
 }
 
+// The plain work a scan cannot avoid: reading every file whole, with the bytes read. The first
+// read warms the page cache for both sides.
+struct RawRead {
+    double seconds = 0;
+    std::size_t bytes = 0;
+};
+
+RawRead rawReadOf(const std::vector<std::string>& paths, int repeat) {
+    RawRead raw;
+    auto readAll = [&] {
+        raw.bytes = 0;
+        for (const auto& path : paths) {
+            raw.bytes += Platform::FileManager::readRegularFile(path, 1 << 25).value_or("").size();
+        }
+    };
+    readAll();
+    raw.seconds = bestOf(repeat, readAll);
+    return raw;
+}
+
 void benchmarkScan(const std::string& root, std::size_t services, int repeat) {
     std::printf("generating %zu launch property lists...\n", services);
     GeneratedVolume volume = generateServices(root, services);
-    std::size_t rawBytes = 0;
-    auto readRaw = [&] {
-        rawBytes = 0;
-        for (const auto& path : volume.serviceFiles) {
-            rawBytes += Platform::FileManager::readRegularFile(path, 1 << 25).value_or("").size();
-        }
-    };
-    readRaw();  // warm the page cache for both sides
+    const RawRead read = rawReadOf(volume.serviceFiles, repeat);
+    const double raw = read.seconds;
+    const std::size_t rawBytes = read.bytes;
     KuDeziZavure engine = offlineEngine(volume.root, volume.home);
     std::size_t found = 0;
-    double raw = bestOf(repeat, readRaw);
     double scan = bestOf(repeat, [&] { found = engine.scan().at("OSX/Flashback").size(); });
     std::printf(
         "(a) scan of %zu services (%zu infected, %zu bytes): scan %.3f s, raw read %.3f s, "
@@ -92,6 +111,31 @@ void benchmarkScan(const std::string& root, std::size_t services, int repeat) {
     });
     std::printf("(a') the same scan through the session, watched: %.3f s, ratio %.2f\n", watched,
                 watched / raw);
+}
+
+void benchmarkBundles(const std::string& root, std::size_t bundles, int repeat) {
+    std::printf("generating %zu application bundles...\n", bundles);
+    GeneratedBundles volume = generateBundles(root, bundles);
+    const RawRead read = rawReadOf(volume.infoPlists, repeat);
+    const double raw = read.seconds;
+    const std::size_t rawBytes = read.bytes;
+    KuDeziZavure engine = offlineEngine(volume.root, volume.home);
+    std::size_t found = 0;
+    double scan = bestOf(repeat, [&] {
+        ScanResult result = engine.scan();
+        found = result.contains("OSX/Flashback") ? result.at("OSX/Flashback").size() : 0;
+    });
+    // What every scan costs whatever the volume holds: the same scan of an empty volume.
+    const std::string empty = root + "-empty";
+    std::filesystem::create_directories(empty + "/Users/bench");
+    KuDeziZavure emptyEngine = offlineEngine(empty, empty + "/Users/bench");
+    double fixed = bestOf(repeat, [&] { emptyEngine.scan(); });
+    std::printf(
+        "(c) scan of %zu application bundles (%zu injected, %zu bytes of Info.plist): scan %.4f s "
+        "(%.4f s of it any scan's), raw read %.4f s, ratio %.2f, of the bundles' share %.2f "
+        "(target <= 2.00); Flashback paths %zu\n",
+        bundles, volume.injected, rawBytes, scan, fixed, raw, scan / raw, (scan - fixed) / raw,
+        found);
 }
 
 void benchmarkSweep(const std::string& self, const std::string& root, std::size_t entries,
@@ -135,6 +179,7 @@ Options parse(int argc, char** argv) {
         if (i + 1 >= argc) break;
         if (flag == "--services") options.services = std::stoul(argv[i + 1]);
         if (flag == "--cache-entries") options.cacheEntries = std::stoul(argv[i + 1]);
+        if (flag == "--bundles") options.bundles = std::stoul(argv[i + 1]);
         if (flag == "--repeat") options.repeat = std::stoi(argv[i + 1]);
         if (flag == "--sweep-only") options.sweepOnlyRoot = argv[i + 1];
         if (flag == "--lists") options.ratioSizes.lists = std::stoul(argv[i + 1]);
@@ -166,6 +211,7 @@ int main(int argc, char** argv) {
         ran = printCommandLineRatios(programs, options.ratioSizes, scratch);
     } else {
         benchmarkScan(scratch + "/scan", options.services, options.repeat);
+        benchmarkBundles(scratch + "/bundles", options.bundles, options.repeat);
         benchmarkSweep(self, scratch + "/sweep", options.cacheEntries, options.repeat);
     }
     std::error_code ignored;

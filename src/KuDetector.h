@@ -48,7 +48,8 @@ class KuDetector {
     const std::vector<std::string>& recordedServiceFiles() const { return serviceFiles; }
     // The places the latest scan meant to read but could not, with the reason.
     const std::vector<PathProblem>& unexamined() const { return unexaminedPlaces; }
-    // The lists of the latest scan that look like a trojan's but start no program it is known by.
+    // The lists of the latest scan that look like a trojan's but that it cannot call one (see
+    // SuspectList).
     const std::vector<SuspectList>& suspects() const { return suspectLists; }
     // The steps of the latest removal with their outcomes.
     const RemovalPlan& lastRemovalSteps() const { return removalSteps; }

@@ -80,6 +80,9 @@ std::vector<SuspectList> KuDeziZavure::suspects() const {
         return std::find(flashbackLists.begin(), flashbackLists.end(), suspect.path) !=
                flashbackLists.end();
     });
+    // Then the settings that inject only the system's own libraries.
+    const std::vector<SuspectList>& settings = antiFlashback->suspects();
+    suspects.insert(suspects.end(), settings.begin(), settings.end());
     return suspects;
 }
 

@@ -39,8 +39,9 @@ class KuDeziZavure {
     // The places the latest scan could not look at, with the reason: a scan with any of these
     // and no finding is incomplete, never clean.
     std::vector<PathProblem> unexamined() const;
-    // The lists of the latest scan that bear a trojan's name but start an unknown program, and
-    // that no detector removes: they are reported for a person to judge and never removed.
+    // The lists of the latest scan that bear a trojan's name but start an unknown program, then the
+    // settings that inject only the operating system's own libraries: no detector removes them;
+    // they are reported for a person to judge and never removed.
     std::vector<SuspectList> suspects() const;
     // The steps of the latest removal with their outcomes, in the order they were taken.
     RemovalPlan lastRemovalSteps() const;

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "KuRemovalStep.h"
@@ -16,18 +17,36 @@
 // Threat name to the ordered, never empty list of host paths that belong to it.
 using ScanResult = std::map<std::string, std::vector<std::string>>;
 
-// A list at a trojan's place and under its name whose program no table knows. It may be a variant
-// nobody has described yet or someone's own job: a person must judge it, so it is reported and
-// never removed.
+// A list that looks like a trojan's but that no table can call one: a person must judge it, so it
+// is reported and never removed.
 struct SuspectList {
+    enum class Kind {
+        // At a trojan's place and under its name, it starts a program no table knows there. It may
+        // be a variant nobody has described yet or someone's own job.
+        kUnknownProgram,
+        // An environment setting (~/.MacOSX/environment.plist, an application's LSEnvironment)
+        // that injects libraries the way Flashback does, but only files of the operating system
+        // itself, as a developer's Guard Malloc does.
+        kSystemLibraries,
+    };
+
     std::string path;
-    // The threats that use a list of this name.
+    // The threats that use a list of this name (kUnknownProgram), or whose setting it is.
     std::vector<std::string> threats;
-    // What it starts, as the list writes it; nothing when it names no program.
+    // What it starts, as the list writes it; nothing when it names no program (and for
+    // kSystemLibraries).
     std::optional<std::string> program;
+    Kind kind = Kind::kUnknownProgram;
+    // kSystemLibraries: the libraries it injects, as the setting writes them.
+    std::optional<std::string> libraries = std::nullopt;
 
     bool operator==(const SuspectList&) const = default;
 };
+
+// The words the JSON uses for a kind: "unknown program", "system libraries".
+inline std::string_view suspectKindName(SuspectList::Kind kind) {
+    return kind == SuspectList::Kind::kSystemLibraries ? "system libraries" : "unknown program";
+}
 
 // Which places a detector looks at. The volume's own folders (/Library, /Applications) are the
 // same for every home, so when several homes of one volume are scanned only one coordinator looks

@@ -24,12 +24,45 @@ const std::vector<ListVariant> kListVariants = {
     // With administrator rights MacKontrol.A installs its agent for every user.
     // Source: F-Secure, "Backdoor:OSX/MacKontrol.A" (2012).
     {"OSX/MacKontrol.A", kSystemAgents, "com.apple.FolderActionsxl.plist", {"/Library/launched"}},
+    // With administrator rights Sabpab.A installs its agent for every user, and its program in the
+    // volume's preferences instead of the home's.
+    // Source: Sophos, "OSX/Sabpab-A" (April 2012).
+    {"OSX/Sabpab.A",
+     kSystemAgents,
+     "com.apple.PubSabAgent.plist",
+     {"/Library/Preferences/com.apple.PubSabAgent.pfile"}},
+    // Olyx.B installed with administrator rights: its list goes to the agents for every user and
+    // starts the same program as the home's list of the fixed table.
+    // Source: Microsoft's signature "Backdoor:MacOS_X/Olyx.B" (2012), the name the fixed table
+    // follows.
+    {"OSX/Olyx.B",
+     kSystemAgents,
+     "com.apple.DockActions.plist",
+     {"/Library/Audio/Plug-Ins/AudioServer"}},
+    // Olyx.C's other form: an agent under the name of an audio service that starts a program
+    // among the audio plug-ins. The program lies in a folder only an administrator writes, so
+    // the list is taken in the user's agents and in the agents for every user alike.
+    // Source: Microsoft's signature "Backdoor:MacOS_X/Olyx.C" (2012).
+    {"OSX/Olyx.C",
+     kHomeAgents,
+     "com.apple.AudioService.plist",
+     {"/Library/Audio/Plug-Ins/Components/AudioService"}},
+    {"OSX/Olyx.C",
+     kSystemAgents,
+     "com.apple.AudioService.plist",
+     {"/Library/Audio/Plug-Ins/Components/AudioService"}},
 };
 
 const std::vector<PayloadVariant> kPayloadVariants = {
     // Flashback's early library, injected through ~/.MacOSX/environment.plist; it stays when
     // the setting is gone. Source: Intego, the OSX/flashback.A warning of September 2011.
     {"OSX/Flashback", "~/Library/Preferences/Preferences.dylib"},
+    // The hidden program of the Flashback form whose agent is
+    // ~/Library/LaunchAgents/com.java.update.plist; it stays when the agent was removed. While a
+    // list still names it, it is that list's claim (the hidden-program rule), not this row's.
+    // Source: Intego, the OSX/Flashback.S warning of April 2012; B. Aquilino (F-Secure),
+    // "Flashback OS X malware", Virus Bulletin conference 2012.
+    {"OSX/Flashback", "~/.jupdate"},
 };
 
 }  // namespace

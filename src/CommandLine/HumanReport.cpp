@@ -79,12 +79,33 @@ void writeUnexamined(std::ostream& out, const std::vector<PathProblem>& unexamin
     }
 }
 
+bool isOfKind(const SuspectList& suspect, SuspectList::Kind kind) { return suspect.kind == kind; }
+
+bool anyOfKind(const std::vector<SuspectList>& suspects, SuspectList::Kind kind) {
+    return std::any_of(suspects.begin(), suspects.end(),
+                       [&](const SuspectList& suspect) { return isOfKind(suspect, kind); });
+}
+
+// Settings that inject the way Flashback does, but only the system's own libraries.
+void writeSystemLibrarySuspects(std::ostream& out, const std::vector<SuspectList>& suspects) {
+    if (!anyOfKind(suspects, SuspectList::Kind::kSystemLibraries)) return;
+    out << "Suspect settings (left in place; they inject libraries as OSX/Flashback does, but only "
+           "files of the operating system, as a developer's Guard Malloc does):\n";
+    for (const auto& suspect : suspects) {
+        if (!isOfKind(suspect, SuspectList::Kind::kSystemLibraries)) continue;
+        out << "  " << shown(suspect.path) << '\n';
+        out << "    injects " << shown(suspect.libraries.value_or("")) << '\n';
+    }
+}
+
 // Lists under a trojan's name that start something unknown: the person reading decides.
 void writeSuspects(std::ostream& out, const std::vector<SuspectList>& suspects) {
-    if (suspects.empty()) return;
+    writeSystemLibrarySuspects(out, suspects);
+    if (!anyOfKind(suspects, SuspectList::Kind::kUnknownProgram)) return;
     out << "Suspect lists (left in place; they bear a trojan's name but start an unknown "
            "program):\n";
     for (const auto& suspect : suspects) {
+        if (!isOfKind(suspect, SuspectList::Kind::kUnknownProgram)) continue;
         out << "  " << shown(suspect.path) << '\n';
         out << "    starts "
             << (suspect.program ? shown(*suspect.program) : std::string("no program")) << '\n';
@@ -190,6 +211,7 @@ struct NextSteps {
     bool restart = false;          // a clean changed something
     bool examineAsRoot = false;    // places were left unexamined
     bool judgeSuspects = false;    // lists were found that only a person can judge
+    bool judgeSettings = false;    // settings were found that inject only system libraries
 };
 
 // What the user should do now that the report is read.
@@ -207,6 +229,10 @@ void writeNextSteps(std::ostream& out, const NextSteps& next) {
     if (next.judgeSuspects) {
         out << "Next: look at the suspect lists; remove any you do not know yourself.\n";
     }
+    if (next.judgeSettings) {
+        out << "Next: look at the suspect settings; drop DYLD_INSERT_LIBRARIES from any you did "
+               "not make yourself.\n";
+    }
 }
 
 }  // namespace
@@ -219,9 +245,11 @@ void writeScan(std::ostream& out, const ScanReport& report) {
     writeSuspects(out, report.suspects);
     writeUnexamined(out, report.unexamined);
     writeVerdict(out, report.verdict());
-    writeNextSteps(out, {.removeWithClean = !report.found.isEmpty(),
-                         .examineAsRoot = !report.unexamined.empty(),
-                         .judgeSuspects = !report.suspects.empty()});
+    writeNextSteps(
+        out, {.removeWithClean = !report.found.isEmpty(),
+              .examineAsRoot = !report.unexamined.empty(),
+              .judgeSuspects = anyOfKind(report.suspects, SuspectList::Kind::kUnknownProgram),
+              .judgeSettings = anyOfKind(report.suspects, SuspectList::Kind::kSystemLibraries)});
 }
 
 void writeClean(std::ostream& out, const CleanReport& report) {
@@ -247,10 +275,12 @@ void writeClean(std::ostream& out, const CleanReport& report) {
     bool changedSomething = std::any_of(report.steps.begin(), report.steps.end(), [](auto& step) {
         return step.outcome == RemovalStep::Outcome::kDone;
     });
-    writeNextSteps(out, {.removeForReal = report.dryRun && !report.found.isEmpty(),
-                         .restart = changedSomething,
-                         .examineAsRoot = !report.unexamined.empty(),
-                         .judgeSuspects = !report.suspects.empty()});
+    writeNextSteps(
+        out, {.removeForReal = report.dryRun && !report.found.isEmpty(),
+              .restart = changedSomething,
+              .examineAsRoot = !report.unexamined.empty(),
+              .judgeSuspects = anyOfKind(report.suspects, SuspectList::Kind::kUnknownProgram),
+              .judgeSettings = anyOfKind(report.suspects, SuspectList::Kind::kSystemLibraries)});
 }
 
 void writeOfflineNotice(std::ostream& out, const std::string& root) {

@@ -50,9 +50,12 @@ Json suspectList(const std::vector<SuspectList>& suspects) {
     for (const auto& suspect : suspects) {
         Json threats = Json::array();
         for (const auto& threat : suspect.threats) threats.push_back(text(threat));
-        list.push_back({{"path", text(suspect.path)},
-                        {"program", suspect.program ? Json(text(*suspect.program)) : Json(nullptr)},
-                        {"threats", std::move(threats)}});
+        Json entry = {{"path", text(suspect.path)},
+                      {"program", suspect.program ? Json(text(*suspect.program)) : Json(nullptr)},
+                      {"threats", std::move(threats)},
+                      {"kind", suspectKindName(suspect.kind)}};
+        if (suspect.libraries) entry["libraries"] = text(*suspect.libraries);
+        list.push_back(std::move(entry));
     }
     return list;
 }

@@ -3,10 +3,17 @@
 
 #include "FlashBack/KuFlashBack.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <span>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "KuThreatVariants.h"
+#include "Platform/ConfinedPath.h"
 #include "Platform/DiagnosticLog.h"
 #include "Platform/Paths.h"
 #include "Platform/TextFileSearch.h"
@@ -19,12 +26,85 @@ namespace Paths = Platform::Paths;
 
 namespace {
 
-constexpr std::array<const char*, 3> kBrowserInfoPlists = {
-    "/Applications/Safari.app/Contents/Info.plist",
-    "/Applications/Firefox.app/Contents/Info.plist",
-    "/Applications/Google Chrome.app/Contents/Info.plist",
+constexpr std::array<const char*, 3> kBrowserBundles = {
+    "Safari.app",
+    "Firefox.app",
+    "Google Chrome.app",
 };
+constexpr const char* kApplicationsFolder = "/Applications";
+constexpr const char* kContentsFolder = "Contents";
+constexpr const char* kInfoPlistName = "Info.plist";
 constexpr const char* kEnvironmentPlistName = "environment.plist";
+
+// A bundle's Contents folder.
+std::string contentsOf(const std::string& folder, const std::string& bundle) {
+    return Paths::appendingPathComponent(Paths::appendingPathComponent(folder, bundle),
+                                         kContentsFolder);
+}
+
+bool isBrowserBundle(std::string_view name) {
+    return std::find(kBrowserBundles.begin(), kBrowserBundles.end(), name) != kBrowserBundles.end();
+}
+
+// An application bundle's name: "NAME.app", the extension in any letter case as the Mac takes it.
+bool namesBundle(std::string_view name) {
+    constexpr std::string_view kExtension = ".app";
+    if (name.size() <= kExtension.size()) return false;
+    std::string_view extension = name.substr(name.size() - kExtension.size());
+    return std::equal(extension.begin(), extension.end(), kExtension.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
+}
+
+// The libraries of a DYLD_INSERT_LIBRARIES value, split at ":" as the loader splits it.
+std::vector<std::string> librariesOf(std::string_view value) {
+    std::vector<std::string> libraries;
+    for (std::size_t start = 0;;) {
+        std::size_t end = value.find(':', start);
+        libraries.emplace_back(value.substr(start, end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return libraries;
+}
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+// Whether a library as a setting writes it names a place of the operating system's own
+// libraries: absolute, below /usr/lib or /System (in any letter case, as Mac file systems take
+// it), with no "." or ".." on the way.
+// A folder inside an open folder, opened without following any link: nothing when the entry is a
+// link, no folder, or cannot be opened (the walk from the root then decides what it is).
+Platform::FileDescriptor openSubfolder(int folder, const std::string& name) {
+    if (folder < 0) return Platform::FileDescriptor();
+    return Platform::FileDescriptor(
+        ::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
+}
+
+bool isSomeonesLink(int folder, const std::string& name) {
+    struct stat info;
+    return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISLNK(info.st_mode) && info.st_uid != 0;
+}
+
+bool namesSystemLibraryPlace(const std::string& library) {
+    if (!startsWithIgnoringCase(library, "/usr/lib/") &&
+        !startsWithIgnoringCase(library, "/System/"))
+        return false;
+    for (std::size_t start = 1; start <= library.size();) {
+        std::size_t end = std::min(library.find('/', start), library.size());
+        std::string_view component = std::string_view(library).substr(start, end - start);
+        if (component.empty() || component == "." || component == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
 // The environment property list carries the variables at its root; a browser's Info.plist under
 // "LSEnvironment". The file name alone decides which.
 bool holdsEnvironmentAtRoot(const std::string& path) {
@@ -63,9 +143,15 @@ ScanResult KuFlashBack::scan() {
 
 bool KuFlashBack::checkEnvironments() {
     bool found = false;
-    for (const char* browser : kBrowserInfoPlists) {
-        found = checkEnvironment(volume.hostPath(browser)) || found;
+    const std::string applications = volume.hostPath(kApplicationsFolder);
+    for (const char* browser : kBrowserBundles) {
+        found = checkBundle(applications, browser) || found;
     }
+    // Every other bundle directly in /Applications, once per volume, and in the home's own.
+    if (looksAtVolume()) found = checkBundlesIn(applications, true) || found;
+    const std::string homeApplications =
+        Paths::appendingPathComponent(volume.home(), "Applications");
+    if (homeApplications != applications) found = checkBundlesIn(homeApplications, false) || found;
     std::string environmentPlist = Paths::appendingPathComponent(volume.home(), ".MacOSX");
     found =
         checkEnvironment(Paths::appendingPathComponent(environmentPlist, kEnvironmentPlistName)) ||
@@ -73,16 +159,67 @@ bool KuFlashBack::checkEnvironments() {
     return found;
 }
 
+bool KuFlashBack::checkBundlesIn(const std::string& folder, bool skipBrowsers) {
+    Platform::ScannedFolder listing = listForScan(folder);
+    if (!listing.names) return false;
+    std::vector<std::string> bundles;
+    for (const auto& name : *listing.names) {
+        if (namesBundle(name) && !(skipBrowsers && isBrowserBundle(name))) bundles.push_back(name);
+    }
+    // In the order of their names, so two scans of one volume report alike.
+    std::sort(bundles.begin(), bundles.end());
+    bool found = false;
+    for (const auto& bundle : bundles) found = checkBundleIn(listing, folder, bundle) || found;
+    return found;
+}
+
+bool KuFlashBack::checkBundle(const std::string& folder, const std::string& bundle) {
+    return checkEnvironment(
+        Paths::appendingPathComponent(contentsOf(folder, bundle), kInfoPlistName));
+}
+
+bool KuFlashBack::checkBundleIn(const Platform::ScannedFolder& listing, const std::string& folder,
+                                const std::string& bundle) {
+    // Down from the folder already open, so hundreds of bundles cost no walk from the root each;
+    // a link on the way (root's, which the walk follows) or anything odd takes the walk instead.
+    Platform::FileDescriptor bundleFolder = openSubfolder(listing.folder.get(), bundle);
+    // Someone's link to a bundle elsewhere is a shortcut, no bundle of this folder: it is neither
+    // followed nor reported (root's links are followed by the walk as everywhere).
+    if (!bundleFolder.valid() && isSomeonesLink(listing.folder.get(), bundle)) return false;
+    Platform::ScannedFolder contents;
+    contents.folder = openSubfolder(bundleFolder.get(), kContentsFolder);
+    if (!contents.folder.valid()) return checkBundle(folder, bundle);
+    const std::string contentsPath = contentsOf(folder, bundle);
+    uid_t owner = 0;
+    auto plist = loadForScanIn(contents, contentsPath, kInfoPlistName, &owner);
+    if (!plist) return false;
+    return checkInjection(Paths::appendingPathComponent(contentsPath, kInfoPlistName), *plist,
+                          owner);
+}
+
 bool KuFlashBack::checkEnvironment(const std::string& path) {
     uid_t owner = 0;
     auto plist = loadForScan(path, &owner);
     if (!plist) return false;
+    return checkInjection(path, *plist, owner);
+}
+
+bool KuFlashBack::checkInjection(const std::string& path, const Platform::PropertyList& plist,
+                                 uid_t owner) {
     std::optional<Platform::PlistDictionaryView> environment =
-        holdsEnvironmentAtRoot(path) ? plist->root()
-                                     : plist->root().dictionaryValue("LSEnvironment");
+        holdsEnvironmentAtRoot(path) ? plist.root() : plist.root().dictionaryValue("LSEnvironment");
     if (!environment) return false;
     auto library = environment->stringValue(kInjectedVariable);
     if (!library) return false;
+
+    // A developer's own setting (Guard Malloc, whose manual page gives exactly this) injects only
+    // the system's libraries: a person judges it, and nothing is changed.
+    if (injectsOnlySystemLibraries(*library)) {
+        DiagnosticLog::writeFormat("[RoZize] suspect %@ - %@", {path, *library});
+        noteSuspect(
+            {path, {kThreatName}, std::nullopt, SuspectList::Kind::kSystemLibraries, *library});
+        return false;
+    }
 
     DiagnosticLog::writeFormat("[RoZize] detect %@ - %@", {path, *library});
     plistFiles.push_back(path);
@@ -93,6 +230,21 @@ bool KuFlashBack::checkEnvironment(const std::string& path) {
         injectorsOf[*libraryPath].push_back(path);
     }
     return true;
+}
+
+bool KuFlashBack::injectsOnlySystemLibraries(const std::string& value) const {
+    const std::vector<std::string> libraries = librariesOf(value);
+    return std::all_of(libraries.begin(), libraries.end(),
+                       [&](const std::string& library) { return isSystemLibrary(library); });
+}
+
+bool KuFlashBack::isSystemLibrary(const std::string& library) const {
+    if (!namesSystemLibraryPlace(library)) return false;
+    // Looked at through descriptors from the target's root, as every read is: a regular file of
+    // root's on the target, reached without anyone's link but root's.
+    Platform::ConfinedEntry entry =
+        Platform::ConfinedPath::openEntry(volume.hostPath(library), volume.root());
+    return entry.opened() && S_ISREG(entry.info.st_mode) && entry.info.st_uid == 0;
 }
 
 bool KuFlashBack::checkServiceFolders() {

@@ -10,10 +10,12 @@
 
 #include "KuDetector.h"
 
-// Finds and removes the Flashback family: the injected-library setting of three browsers and of
-// the user's environment property list, launch agents and daemons that start a hidden program,
-// an infected /etc/launchd.conf, and its known library left behind with no setting naming it
-// any more. Everything is reported under "OSX/Flashback".
+// Finds and removes the Flashback family: the injected-library setting of the three browsers, of
+// every other application bundle directly in /Applications and in the home's Applications, and
+// of the user's environment property list; launch agents and daemons that start a hidden program;
+// an infected /etc/launchd.conf; and its known files left behind with no setting or list naming
+// them any more. Everything is reported under "OSX/Flashback". A setting that injects only the
+// operating system's own libraries is a suspect, never changed.
 class KuFlashBack : public KuDetector {
   public:
     static constexpr const char* kThreatName = "OSX/Flashback";
@@ -26,7 +28,20 @@ class KuFlashBack : public KuDetector {
 
   private:
     bool checkEnvironments();
+    // The Info.plist of every application bundle directly in folder (the three browsers aside
+    // when they were read already).
+    bool checkBundlesIn(const std::string& folder, bool skipBrowsers);
+    bool checkBundle(const std::string& folder, const std::string& bundle);
+    bool checkBundleIn(const Platform::ScannedFolder& listing, const std::string& folder,
+                       const std::string& bundle);
     bool checkEnvironment(const std::string& path);
+    // Whether the list at path injects a library, recorded for removal; a suspect when it injects
+    // only the system's own.
+    bool checkInjection(const std::string& path, const Platform::PropertyList& plist, uid_t owner);
+    // Whether every library of a DYLD_INSERT_LIBRARIES value is a file of the operating system
+    // itself: below /usr/lib or /System, a regular file of root's on the target.
+    bool injectsOnlySystemLibraries(const std::string& value) const;
+    bool isSystemLibrary(const std::string& library) const;
     bool checkServiceFolders();
     bool checkService(const Platform::ScannedFolder& listing, const std::string& folder,
                       const std::string& entryName);

@@ -42,7 +42,15 @@ KuAuthorization::KuAuthorization(KuAuthorizationSettings settings)
     : settings_(std::move(settings)) {}
 
 std::string KuAuthorization::executable() const {
-    return settings_.executable.empty() ? std::string(DEZI_WORKER_PROGRAM) : settings_.executable;
+    if (!settings_.executable.empty()) return settings_.executable;
+    // Beside this program as the install laid them out, whatever prefix it was given.
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const auto beside = (self.parent_path() / DEZI_WORKER_FROM_BINDIR).lexically_normal();
+        if (std::filesystem::is_regular_file(beside, error)) return beside.string();
+    }
+    return DEZI_WORKER_PROGRAM;
 }
 
 std::vector<std::string> KuAuthorization::privilegedCommand(

@@ -13,7 +13,8 @@
 struct KuAuthorizationSettings {
     std::string pkcheckProgram = "/usr/bin/pkcheck";
     std::string pkexecProgram = "/usr/bin/pkexec";
-    // The program pkexec starts with rights; empty means the installed privileged worker.
+    // The program pkexec starts with rights; empty means the installed privileged worker (beside
+    // this program as installed, else where the build was configured to install it).
     std::string executable;
     // How long the relaunch waits for pkexec to take over (see executeWithPrivileges).
     std::chrono::milliseconds handoverPatience{10000};

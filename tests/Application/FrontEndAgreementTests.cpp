@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <map>
@@ -41,6 +42,8 @@ void PrintTo(const VolumeCase& volumeCase, std::ostream* out) { *out << volumeCa
 // An operating-system file is never deleted, so the removal of this library fails.
 void addLibraryOfTheSystem(const TestSupport::FixtureVolume& volume) {
     volume.addSafariInjection("/usr/lib/libinject.dylib");
+    // Not root's, so no library of the system itself: the setting is an infection, not a suspect.
+    ::chown(volume.host("/usr/lib/libinject.dylib").c_str(), 501, 20);
 }
 
 const std::vector<VolumeCase>& volumeCases() {

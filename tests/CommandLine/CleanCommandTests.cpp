@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 DeziZavure contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -252,6 +254,8 @@ TEST_F(CleanCommandTest, AllUsersCleansEveryHome) {
 // /System is never deleted either, so the scan after the removal still finds it.
 static void addStubbornInfection(const FixtureVolume& volume) {
     volume.addSafariInjection("/usr/lib/libinject.dylib");
+    // Not root's, so no library of the system itself: the setting is an infection, not a suspect.
+    ::chown(volume.host("/usr/lib/libinject.dylib").c_str(), 501, 20);
     volume.tree().mkdir("mac/System/Library/LaunchDaemons");
     volume.tree().mkdir("mac/Library");
     std::filesystem::create_directory_symlink("../System/Library/LaunchDaemons",

@@ -146,3 +146,39 @@ TEST(HumanReportTest, SuspectsAreShownInABlockOfTheirOwnWithTheirProgramEscaped)
               "Verdict: clean\n"
               "Next: look at the suspect lists; remove any you do not know yourself.\n");
 }
+
+// A setting that injects only the system's own libraries is a block of its own, before the lists,
+// with its own next step; its value is text anyone may have written.
+TEST(HumanReportTest, SettingsThatInjectOnlySystemLibrariesAreShownInABlockOfTheirOwn) {
+    CommandLine::ScanReport report;
+    report.target = {"/mnt/mac", {"/mnt/mac/Users/alice"}};
+    report.suspects = {
+        {"/mnt/mac/Library/LaunchAgents/com.apple.PubSabAgent.plist",
+         {"OSX/Sabpab.A"},
+         "/usr/local/bin/pubsub"},
+        {"/mnt/mac/Users/alice/.MacOSX/environment.plist",
+         {"OSX/Flashback"},
+         std::nullopt,
+         SuspectList::Kind::kSystemLibraries,
+         "/usr/lib/libgmalloc.dylib:/usr/lib/\x1b[2Jx.dylib"},
+    };
+
+    std::ostringstream out;
+    CommandLine::HumanReport::writeScan(out, report);
+    EXPECT_EQ(out.str(),
+              "Target: root /mnt/mac\n  home /mnt/mac/Users/alice\n\n"
+              "No threats found.\nInfected files: 0\n"
+              "Suspect settings (left in place; they inject libraries as OSX/Flashback does, but "
+              "only files of the operating system, as a developer's Guard Malloc does):\n"
+              "  /mnt/mac/Users/alice/.MacOSX/environment.plist\n"
+              "    injects /usr/lib/libgmalloc.dylib:/usr/lib/\\x1b[2Jx.dylib\n"
+              "Suspect lists (left in place; they bear a trojan's name but start an unknown "
+              "program):\n"
+              "  /mnt/mac/Library/LaunchAgents/com.apple.PubSabAgent.plist\n"
+              "    starts /usr/local/bin/pubsub\n"
+              "    named like the list of OSX/Sabpab.A\n"
+              "Verdict: clean\n"
+              "Next: look at the suspect lists; remove any you do not know yourself.\n"
+              "Next: look at the suspect settings; drop DYLD_INSERT_LIBRARIES from any you did "
+              "not make yourself.\n");
+}

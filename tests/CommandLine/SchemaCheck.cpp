@@ -3,6 +3,9 @@
 
 #include "SchemaCheck.h"
 
+#include <mutex>
+#include <unordered_map>
+
 #include "TempTree.h"
 #include "ToolRunner.h"
 
@@ -21,15 +24,29 @@ for error in Draft202012Validator(schema).iter_errors(document):
     print('/'.join(str(part) for part in error.absolute_path) + ': ' + error.message)
 )";
 
-}  // namespace
-
-std::string schemaProblems(const std::string& documentText) {
+std::string problemsFromPython(const std::string& documentText) {
     TestSupport::TempTree scratch;
     std::string documentPath = scratch.write("document.json", documentText);
     ToolRun check =
         runProgram(DEZI_SCHEMA_PYTHON, {"-c", kValidate, DEZI_REPORT_SCHEMA, documentPath});
     if (check.exitStatus != 0) return "the schema check did not run: " + check.err;
     return check.out;
+}
+
+}  // namespace
+
+std::string schemaProblems(const std::string& documentText) {
+    // A document a test reads was checked when the tool wrote it: Python runs once for it.
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::string> checked;
+    {
+        std::lock_guard<std::mutex> held(lock);
+        if (auto known = checked.find(documentText); known != checked.end()) return known->second;
+    }
+    std::string problems = problemsFromPython(documentText);
+    std::lock_guard<std::mutex> held(lock);
+    checked.emplace(documentText, problems);
+    return problems;
 }
 
 }  // namespace CliTest

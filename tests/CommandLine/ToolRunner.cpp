@@ -15,6 +15,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include <gtest/gtest.h>
+
+#include "SchemaCheck.h"
 #include "TempTree.h"
 
 extern char** environ;
@@ -106,10 +109,30 @@ std::vector<std::string> withTestStore(const std::vector<std::string>& given) {
     return arguments;
 }
 
-}  // namespace
+// Whether a run's standard output is meant to be one JSON document: --json was given as an option
+// (not after "--") and something was written, or what was written is an object.
+bool writesDocument(const std::vector<std::string>& arguments, const std::string& out) {
+    if (out.starts_with('{')) return true;
+    if (out.empty()) return false;
+    for (const auto& argument : arguments) {
+        if (argument == "--") return false;
+        if (argument == "--json") return true;
+    }
+    return false;
+}
 
-ToolRun runTool(const std::vector<std::string>& given, const RunOptions& options) {
-    const std::vector<std::string> arguments = withTestStore(given);
+// Every document a test makes the tool write is held to the published schema, whether or not the
+// test reads it.
+ToolRun checkedAgainstSchema(const std::vector<std::string>& arguments, ToolRun run) {
+    if (writesDocument(arguments, run.out)) {
+        std::string call;
+        for (const auto& argument : arguments) call += " " + argument;
+        EXPECT_EQ(schemaProblems(run.out), "") << "dezizavure" << call << "\n" << run.out;
+    }
+    return run;
+}
+
+ToolRun runToolUnchecked(const std::vector<std::string>& arguments, const RunOptions& options) {
     if (!options.user) return runProgram(DEZI_TOOL_PATH, arguments, options);
     // Another user may not reach the build tree at all (a checkout under /root, or below any
     // folder only its owner may enter), so it runs a copy kept in a folder everyone may enter.
@@ -126,6 +149,13 @@ ToolRun runTool(const std::vector<std::string>& given, const RunOptions& options
     if (!error) fs::permissions(copy, everyoneRuns, error);
     if (error) return {kSetupFailed, "", "setup failed: copying the program: " + error.message()};
     return runProgram(copy.string(), arguments, options);
+}
+
+}  // namespace
+
+ToolRun runTool(const std::vector<std::string>& given, const RunOptions& options) {
+    const std::vector<std::string> arguments = withTestStore(given);
+    return checkedAgainstSchema(arguments, runToolUnchecked(arguments, options));
 }
 
 }  // namespace CliTest

@@ -32,7 +32,8 @@ ToolRun runProgram(const std::string& program, const std::vector<std::string>& a
                    const RunOptions& options = {});
 
 // The dezizavure binary built with the tests; run as another user, a copy of it that this user
-// can reach wherever the build tree lies.
+// can reach wherever the build tree lies. A JSON document it writes (a --json run) is checked
+// against the published schema, and a problem fails the calling test.
 ToolRun runTool(const std::vector<std::string>& arguments, const RunOptions& options = {});
 
 }  // namespace CliTest

@@ -50,10 +50,14 @@ TEST_F(BenignCorpusTest, NothingIsFoundInRealListsWhereverTheyLie) {
                 TestSupport::binaryPlistFromXml(list.content));
         }
     }
-    for (const char* browser : {"/Applications/Safari.app/Contents/Info.plist",
-                                "/Applications/Firefox.app/Contents/Info.plist",
-                                "/Applications/Google Chrome.app/Contents/Info.plist"}) {
-        put(browser, corpusInfoPlist());
+    for (const char* bundle : {"/Applications/Safari.app/Contents/Info.plist",
+                               "/Applications/Firefox.app/Contents/Info.plist",
+                               "/Applications/Google Chrome.app/Contents/Info.plist",
+                               "/Applications/Opera.app/Contents/Info.plist",
+                               "/Applications/Utilities/Terminal.app/Contents/Info.plist",
+                               "~/Applications/Firefox.app/Contents/Info.plist",
+                               "~/Applications/Tool.app/Contents/Info.plist"}) {
+        put(bundle, corpusInfoPlist());
     }
     auto zavure = coordinator();
     EXPECT_EQ(zavure->scan(), ScanResult{});
@@ -64,7 +68,7 @@ TEST_F(BenignCorpusTest, NothingIsFoundInRealListsWhereverTheyLie) {
 TEST_F(BenignCorpusTest, RealListsUnderATrojansNameAreSuspectsAndStay) {
     const std::vector<std::string> trojanNames = {
         "www.google.com.tstart.plist", "com.apple.DockActions.plist", "com.apple.PubSabAgent.plist",
-        "com.apple.FolderActionsxl.plist"};
+        "com.apple.FolderActionsxl.plist", "com.apple.AudioService.plist"};
     for (const auto& list : launchdLists()) {
         SCOPED_TRACE(list.name);
         for (const char* place : kPlaces) {

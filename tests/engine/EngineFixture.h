@@ -72,6 +72,14 @@ class EngineFixture : public ::testing::Test {
         return host;
     }
     std::string host(const std::string& macPath) const { return volume.hostPath(macPath); }
+    // A scan result given as Mac paths, as the engine reports it.
+    ScanResult hostPaths(const ScanResult& macPaths) const {
+        ScanResult result;
+        for (const auto& [name, paths] : macPaths) {
+            for (const auto& path : paths) result[name].push_back(host(path));
+        }
+        return result;
+    }
     bool exists(const std::string& macPath) const {
         std::error_code ignored;
         return std::filesystem::symlink_status(host(macPath), ignored).type() !=

@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 DeziZavure contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <unistd.h>
+
 #include "EngineFixture.h"
 #include "FlashBack/KuFlashBack.h"
 #include "Platform/PropertyList.h"
@@ -91,11 +93,13 @@ TEST_F(FlashBackRemoveTest, SecondRemovalRewritesAgainAndReportsNothing) {
 }
 
 TEST_F(FlashBackRemoveTest, OperatingSystemFilesAreNeverDeleted) {
-    // Guard Malloc is Apple's own library; a developer's environment may insert it.
+    // A file at the place of Apple's Guard Malloc that is not root's is no file of the system
+    // itself, so the setting is an infection (see PublicFormTests for the developer's own); the
+    // path is still the system's, and never deleted.
     put(kEnvironment,
         TestSupport::xmlPlist(
             "<key>DYLD_INSERT_LIBRARIES</key><string>/usr/lib/libgmalloc.dylib</string>"));
-    put("/usr/lib/libgmalloc.dylib", "apple");
+    ASSERT_EQ(::chown(put("/usr/lib/libgmalloc.dylib", "apple").c_str(), 501, 20), 0);
     detector.scan();
     Platform::LogCapture log;
     EXPECT_EQ(detector.remove(), RemovalResult{host("/usr/lib/libgmalloc.dylib")});

@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 DeziZavure contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include <unistd.h>
+
 #include "EngineFixture.h"
 
 namespace {
@@ -41,7 +43,8 @@ TEST_F(KuDeziZavureTest, AgentRemoverRunsFirstAndItsFailuresComeFirst) {
     std::filesystem::create_symlink("MovedAway/launched", host("/Library/launched"));
     put("~/.MacOSX/environment.plist",
         TestSupport::xmlPlist("<key>DYLD_INSERT_LIBRARIES</key><string>/usr/lib/x.dylib</string>"));
-    put("/usr/lib/x.dylib", "system");
+    // Not root's, so no file of the system itself: the setting is an infection, not a suspect.
+    ASSERT_EQ(::chown(put("/usr/lib/x.dylib", "system").c_str(), 501, 20), 0);
     auto engine = coordinator();
     engine->scan();
     // The agent's program is a link: the link goes, what it points to stays.

@@ -39,13 +39,6 @@ class VariantFixture : public EngineFixture {
         put("/Library/Application Support/google/other", "someone else's");
         put("~/Library/Preferences/com.example.plist", xmlPlist(""));
     }
-    ScanResult hostPaths(const ScanResult& macPaths) const {
-        ScanResult result;
-        for (const auto& [name, paths] : macPaths) {
-            for (const auto& path : paths) result[name].push_back(host(path));
-        }
-        return result;
-    }
 };
 
 // A variant on a fixture volume, with the threats a scan must report (as Mac paths) and the

@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Installs the build tree below a prefix it was not configured for, as `cmake --install --prefix`
-# does, and checks that the installation names itself: the polkit action runs the installed app,
-# and the tool's --help names the installed schema, which is there.
+# does, and checks that the installation names itself: the polkit action runs the installed
+# worker, and the tool's --help names the installed schema, which is there.
 # Usage: install-prefix.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -30,8 +30,10 @@ done
 
 if [[ -e $installed/bin/dezizavure-gui ]]; then
     action=$installed/share/polkit-1/actions/com.tolvane.dezizavure.policy
-    grep -q "<annotate key=\"org.freedesktop.policykit.exec.path\">$prefix/bin/dezizavure-gui<" \
-        "$action" || fail "the polkit action does not run $prefix/bin/dezizavure-gui: $(cat "$action")"
+    worker=$prefix/libexec/dezizavure/dezizavure-worker
+    grep -q "<annotate key=\"org.freedesktop.policykit.exec.path\">$worker<" "$action" ||
+        fail "the polkit action does not run $worker: $(cat "$action")"
+    [[ -x $stage$worker ]] || fail "$worker is not installed"
     for file in share/man/man1/dezizavure-gui.1 share/applications/dezizavure.desktop \
         share/metainfo/com.tolvane.dezizavure.metainfo.xml; do
         [[ -f $installed/$file ]] || fail "$file is not installed"
