@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <span>
 #include <string>
@@ -17,6 +18,10 @@ struct HelpRow {
 
 // Writes the rows in two columns. The text column starts two spaces after the longest term, so a
 // long command or option name can never run into its text.
+// Help fits a terminal of this width.
+inline constexpr std::size_t kHelpColumns = 80;
+
+// Each row as "  TERM  TEXT", the texts in one column, broken between words to fit kHelpColumns.
 void writeHelpRows(std::ostream& out, std::span<const HelpRow> rows);
 
 }  // namespace CommandLine

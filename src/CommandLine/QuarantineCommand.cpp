@@ -128,9 +128,7 @@ void QuarantineSubcommand::addOptions(OptionParser& parser) {
     parser.acceptOperands(operands_);
 }
 
-std::string QuarantineSubcommand::storeFolder() const {
-    return folder_.value_or(Quarantine::Store::kDefaultFolder);
-}
+std::string QuarantineSubcommand::storeFolder() const { return quarantineFolder(folder_); }
 
 // list
 

@@ -156,6 +156,25 @@ TEST_P(RestoreEachVolumeTest, RestoreLatestUndoesTheCleanToTheByteAndASecondRest
 INSTANTIATE_TEST_SUITE_P(Quarantine, RestoreEachVolumeTest, ::testing::ValuesIn(kInfectedVolumes),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A relative store is taken from the working folder, as --root and --log take theirs.
+TEST_F(QuarantineTest, ARelativeStoreIsTakenFromTheWorkingFolder) {
+    volume.addOlyxA("alice");
+    auto inStoreParent = [this](std::vector<std::string> arguments) {
+        std::vector<std::string> shell = {"-c", "cd \"$0\" && exec \"$@\"",
+                                          storeTree.path().string(), DEZI_TOOL_PATH};
+        shell.insert(shell.end(), arguments.begin(), arguments.end());
+        return runProgram("/bin/sh", shell);
+    };
+    ToolRun cleaned = inStoreParent(
+        {"clean", "--root", volume.root(), "--home", alice, "--quarantine-dir", "kept", "--json"});
+    ASSERT_EQ(cleaned.exitStatus, 0) << cleaned.out << cleaned.err;
+    ToolRun listed = inStoreParent({"quarantine", "list", "--quarantine-dir", "./kept", "--json"});
+    ASSERT_EQ(listed.exitStatus, 0) << listed.err;
+    nlohmann::json list = parseDocument(listed.out);
+    EXPECT_EQ(list["store"], store + "/kept") << list;
+    EXPECT_EQ(list["entries"].size(), 1u) << list;
+}
+
 TEST_F(QuarantineTest, EachActionNamesItsItemAndTheManifestRecordsIt) {
     addBrowserWithBenignSettings(volume);
     volume.addOlyxA("alice");
