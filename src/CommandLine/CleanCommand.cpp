@@ -13,8 +13,7 @@
 namespace CommandLine {
 
 std::string_view CleanCommand::help() const {
-    return "Usage: dezizavure clean [--root FOLDER] [--home FOLDER | --all-users] [--json] "
-           "[--dry-run] [--no-quarantine] [--quarantine-dir FOLDER]\n"
+    return "Usage: dezizavure clean [--root FOLDER] [--home FOLDER|--all-users] [OPTION...]\n"
            "Scans a Mac, removes what was found, then scans again and reports what remains.\n"
            "The originals of what it deletes or rewrites are kept in the quarantine store first;\n"
            "`dezizavure quarantine restore ID` puts them back.\n"
