@@ -18,8 +18,8 @@ namespace {
 constexpr const char* kHelp =
     "Usage: dezizavure check-update [--service URL] [--json]\n"
     "Compares this program's version with the one the maker's web service publishes.\n"
-    "Exit status: 0 when the check got a version (newer or latest), 2 when it failed or the\n"
-    "reply held no version it could read (unknown).\n";
+    "Exit status: 0 when the check got a version (newer or latest), 2 when it failed\n"
+    "or the reply held no version it could read (unknown).\n";
 
 // "failed": no reply at all; "unknown": a reply (an error page, a broken document) that held no
 // version to compare.

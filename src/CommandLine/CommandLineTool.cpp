@@ -56,9 +56,8 @@ void CommandLineTool::writeHelp() const {
         {"-V, --version", "show the version"},
     };
     writeHelpRows(out, options);
-    out << "\nExit status: 0 nothing found or nothing remains, 1 threats found or something "
-           "remains,\n"
-           "2 usage or runtime error.\n";
+    out << "\nExit status: 0 nothing found or nothing remains, 1 threats found or something\n"
+           "remains, 2 usage or runtime error.\n";
 }
 
 }  // namespace CommandLine

@@ -4,30 +4,35 @@
 #include "CommandLine/HelpLayout.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace CommandLine {
 namespace {
 
-// The text's lines (its own breaks kept) broken further between words so that none is longer
-// than `width`; a single word longer than that stays whole.
-std::vector<std::string_view> wrapped(std::string_view text, std::size_t width) {
-    std::vector<std::string_view> lines;
-    for (;;) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        while (line.size() > width) {
-            std::size_t cut = line.rfind(' ', width);
-            if (cut == std::string_view::npos || cut == 0) cut = line.find(' ', width);
-            if (cut == std::string_view::npos) break;
-            lines.push_back(line.substr(0, cut));
-            line.remove_prefix(cut + 1);
+// The text's words in lines of at most `width` characters (a word longer than that on a line of
+// its own); the breaks the text holds are taken as spaces, so every text flows into its column.
+std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
+    std::vector<std::string> lines(1);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t start = text.find_first_not_of(" \n", at);
+        if (start == std::string_view::npos) break;
+        const std::size_t end = std::min(text.find_first_of(" \n", start), text.size());
+        const std::string_view word = text.substr(start, end - start);
+        std::string& line = lines.back();
+        if (line.empty()) {
+            line = word;
+        } else if (line.size() + 1 + word.size() <= width) {
+            line += ' ';
+            line += word;
+        } else {
+            lines.emplace_back(word);
         }
-        lines.push_back(line);
-        if (end == std::string_view::npos) return lines;
-        text.remove_prefix(end + 1);
+        at = end;
     }
+    return lines;
 }
 
 }  // namespace
@@ -45,7 +50,7 @@ void writeHelpRows(std::ostream& out, std::span<const HelpRow> rows) {
         out << std::string(kIndent, ' ') << row.term
             << std::string(termWidth - row.term.size() + kGap, ' ');
         bool first = true;
-        for (std::string_view line : wrapped(row.text, textWidth)) {
+        for (const std::string& line : wrapped(row.text, textWidth)) {
             if (!first) out << '\n' << continuation;
             out << line;
             first = false;

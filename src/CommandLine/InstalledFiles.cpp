@@ -21,22 +21,28 @@ std::string runningExecutable() {
 
 // The file `name` of the tool's own folder below `fromBindir` (share, libexec) of a tool whose
 // executable is `executable`, e.g. bin/../share/dezizavure/name; below `configured` when the
-// executable is not known.
-std::string installedFile(const char* fromBindir, const char* configured, const std::string& name) {
+// executable is not known. The web program lies in libexec/dezizavure, and finds the same
+// folders from there.
+std::string installedFile(const char* fromBindir, const char* fromWebProgram,
+                          const char* configured, const std::string& name) {
     std::string executable = runningExecutable();
     if (executable.empty()) return std::string(configured) + "/dezizavure/" + name;
-    std::filesystem::path folder = std::filesystem::path(executable).parent_path();
-    return (folder / fromBindir / "dezizavure" / name).lexically_normal().string();
+    const std::filesystem::path path(executable);
+    const bool webProgram = path.filename() == DEZI_WEB_PROGRAM_NAME;
+    return (path.parent_path() / (webProgram ? fromWebProgram : fromBindir) / "dezizavure" / name)
+        .lexically_normal()
+        .string();
 }
 
 }  // namespace
 
 std::string InstalledFiles::reportSchema() {
-    return installedFile(DEZI_DATADIR_FROM_BINDIR, DEZI_CONFIGURED_DATADIR, DEZI_SCHEMA_NAME);
+    return installedFile(DEZI_DATADIR_FROM_BINDIR, DEZI_DATADIR_FROM_WEB_PROGRAM,
+                         DEZI_CONFIGURED_DATADIR, DEZI_SCHEMA_NAME);
 }
 
 std::string InstalledFiles::webProgram() {
-    return installedFile(DEZI_LIBEXECDIR_FROM_BINDIR, DEZI_CONFIGURED_LIBEXECDIR,
+    return installedFile(DEZI_LIBEXECDIR_FROM_BINDIR, "..", DEZI_CONFIGURED_LIBEXECDIR,
                          DEZI_WEB_PROGRAM_NAME);
 }
 

@@ -15,8 +15,8 @@ namespace CommandLine {
 std::string_view ScanCommand::help() const {
     return "Usage: dezizavure scan [--root FOLDER] [--home FOLDER|--all-users] [OPTION...]\n"
            "Scans a Mac for the known trojans and reports what was found. Changes nothing.\n"
-           "Exit status: 0 nothing found, 1 threats found, 2 error or places that could not be\n"
-           "examined (the scan is incomplete).\n";
+           "Exit status: 0 nothing found, 1 threats found, 2 error or places that could not\n"
+           "be examined (the scan is incomplete).\n";
 }
 
 void ScanCommand::addCommandOptions(OptionParser& parser) {

@@ -134,7 +134,9 @@ TEST(UsageTest, EveryHelpFitsEightyColumns) {
             // Columns are characters: UTF-8 continuation bytes take none.
             auto columns =
                 std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
-            EXPECT_LE(columns, 80) << call[0] << " " << call.back() << ": " << line;
+            // A word longer than a line (the schema's path in a deep build tree) cannot break.
+            const bool oneWord = line.find(' ', line.find_first_not_of(' ')) == std::string::npos;
+            EXPECT_TRUE(columns <= 80 || oneWord) << call[0] << " " << call.back() << ": " << line;
         }
     }
 }
