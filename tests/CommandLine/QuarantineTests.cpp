@@ -110,7 +110,7 @@ class QuarantineTest : public ::testing::Test {
     // Owners, groups, modes and times that a copy made by root would not have by chance.
     void giveAwayEverything() const {
         for (const auto& entry : fs::recursive_directory_iterator(volume.root())) {
-            ::lchown(entry.path().c_str(), 501, 20);
+            EXPECT_EQ(::lchown(entry.path().c_str(), 501, 20), 0) << entry.path();
             if (!entry.is_symlink() && entry.is_regular_file()) {
                 ::chmod(entry.path().c_str(), 0640);
             }
@@ -283,7 +283,7 @@ TEST_F(QuarantineTest, AFolderSwappedForAUsersLinkBeforeTheRestoreLeadsNowhere) 
     const std::string agents = alice + "/Library/LaunchAgents";
     fs::rename(agents, alice + "/Library/Moved");
     fs::create_symlink(outside.path(), agents);
-    ::lchown(agents.c_str(), 501, 20);
+    ASSERT_EQ(::lchown(agents.c_str(), 501, 20), 0);
     const std::string before = treeFingerprint(outside.path());
 
     ToolRun restored = restore();
@@ -412,7 +412,7 @@ TEST_F(QuarantineTest, AStoreSomeoneElseCouldHavePreparedIsRefusedBeforeAnything
     const std::string othersMayWrite = storeTree.mkdir("open");
     ::chmod(othersMayWrite.c_str(), 0777);
     const std::string usersOwn = storeTree.mkdir("users");
-    ::chown(usersOwn.c_str(), 501, 20);
+    ASSERT_EQ(::chown(usersOwn.c_str(), 501, 20), 0);
 
     for (const auto& [folder, reason] : std::vector<std::pair<std::string, std::string>>{
              {linked, "it is a link"},
