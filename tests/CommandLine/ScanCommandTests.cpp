@@ -231,8 +231,9 @@ TEST_F(ScanCommandTest, LinesFormatGivesOneLinePerFinding) {
     }
     EXPECT_EQ(lines, expected) << run.out;
 
-    expectUsage({"scan", "--root", volume.root(), "--format=list"}, "--format is human or lines");
-    expectUsage({"scan", "--root", volume.root(), "--format=lines", "--json"},
+    expectUsage({"scan", "--root", volume.root(), "--all-users", "--format=list"},
+                "--format is human or lines");
+    expectUsage({"scan", "--root", volume.root(), "--all-users", "--format=lines", "--json"},
                 "exclude each other");
 }
 

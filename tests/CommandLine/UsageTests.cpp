@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <sstream>
 
 #include "FixtureVolume.h"
@@ -104,7 +105,8 @@ TEST(UsageTest, HelpKeepsNamesAndTextsApartAndCallsAFolderAFolder) {
         EXPECT_EQ(help.find("DIR"), std::string::npos) << help;
     }
     EXPECT_NE(helps[1].find("  -q, --quiet"), std::string::npos) << helps[1];
-    EXPECT_NE(helps[1].find("      --root FOLDER  a mounted Mac volume"), std::string::npos)
+    EXPECT_TRUE(
+        std::regex_search(helps[1], std::regex("\n      --root FOLDER +a mounted Mac volume")))
         << helps[1];
 }
 
