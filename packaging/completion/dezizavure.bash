@@ -14,7 +14,7 @@ _dezizavure() {
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
             --) return ;;
-            scan | clean | facts | check-update | quarantine)
+            scan | clean | facts | check-update | quarantine | help)
                 [[ -n $command ]] || command=${words[i]}
                 ;;
             list | restore | purge)
@@ -35,6 +35,10 @@ _dezizavure() {
         --service | --older-than)
             return
             ;;
+        --format)
+            COMPREPLY=($(compgen -W "human lines" -- "$cur"))
+            return
+            ;;
     esac
     $split && return
 
@@ -45,10 +49,11 @@ _dezizavure() {
             if [[ $cur == -* ]]; then
                 options="--help --version"
             else
-                options="scan clean facts check-update quarantine"
+                options="scan clean facts check-update quarantine help"
             fi
             ;;
-        scan) options="--root --home --all-users $common" ;;
+        help) options="scan clean facts check-update quarantine" ;;
+        scan) options="--root --home --all-users --format $common" ;;
         clean)
             options="--root --home --all-users --dry-run --no-quarantine --quarantine-dir $common"
             ;;

@@ -5,14 +5,11 @@
 
 #include <optional>
 
-#include <QCoreApplication>
-#include <QUrl>
-
 #include "CommandLine/ExitStatus.h"
 #include "CommandLine/OptionParser.h"
 #include "CommandLine/TerminalText.h"
-#include "FeedBack/KuFeedBackManager.h"
-#include "FeedBack/KuWebService/KuDispatch.h"
+#include "FeedBack/KuServiceBase.h"
+#include "FeedBack/KuWebClient.h"
 #include "ShortVersion.h"
 
 namespace CommandLine {
@@ -21,8 +18,8 @@ namespace {
 constexpr const char* kHelp =
     "Usage: dezizavure check-update [--service URL] [--json]\n"
     "Compares this program's version with the one the maker's web service publishes.\n"
-    "Exit status: 0 when the check got a version (newer or latest), 2 when it failed or the\n"
-    "reply held no version it could read (unknown).\n";
+    "Exit status: 0 when the check got a version (newer or latest), 2 when it failed\n"
+    "or the reply held no version it could read (unknown).\n";
 
 // "failed": no reply at all; "unknown": a reply (an error page, a broken document) that held no
 // version to compare.
@@ -47,19 +44,17 @@ std::string unreadableReply(const std::optional<KuFeedBackReply>& reply) {
 // The endpoints' paths are appended to the base, so anything after a path would swallow them
 // (a query or a fragment), and user information would send credentials nobody asked for.
 std::optional<std::string> serviceBaseProblem(const std::string& text) {
-    const QUrl url(QString::fromStdString(text), QUrl::StrictMode);
-    const QString scheme = url.scheme();
-    if (!url.isValid() || url.isRelative() || url.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        return "--service needs an absolute http or https address, not " + text;
+    auto problem = kuServiceBaseProblem(text);
+    if (!problem) return std::nullopt;
+    switch (*problem) {
+        case KuServiceBaseProblem::QueryOrFragment:
+            return "--service takes no query or fragment: " + text;
+        case KuServiceBaseProblem::UserInformation:
+            return "--service takes no user information: " + text;
+        case KuServiceBaseProblem::NotAnHttpAddress:
+            break;
     }
-    if (url.hasQuery() || url.hasFragment()) {
-        return "--service takes no query or fragment: " + text;
-    }
-    if (!url.userInfo().isEmpty() || url.authority(QUrl::FullyEncoded).contains(QLatin1Char('@'))) {
-        return "--service takes no user information: " + text;
-    }
-    return std::nullopt;
+    return "--service needs an absolute http or https address, not " + text;
 }
 
 std::string describe(const KuWebServiceError& error) {
@@ -86,7 +81,7 @@ int CheckUpdateCommand::execute(const RunContext& context) {
             return console.usageError(*problem, name());
         }
     }
-    Outcome outcome = check(service.value_or(KuFeedBackManager::Settings().serviceBase));
+    Outcome outcome = check(service.value_or(KuWebClient::kDefaultServiceBase));
     if (json()) {
         writeJson(console.out, outcome, context.started);
     } else if (!console.quiet) {
@@ -100,32 +95,16 @@ int CheckUpdateCommand::execute(const RunContext& context) {
 }
 
 CheckUpdateCommand::Outcome CheckUpdateCommand::check(const std::string& serviceBase) {
-    // The web client hands its result to the main thread's event loop.
-    int argc = 1;
-    char name[] = "dezizavure";
-    char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
-
-    KuFeedBackManager::Settings settings;
-    settings.serviceBase = serviceBase;
-    KuFeedBackManager manager(settings);
+    const KuWebOutcome exchange = KuWebClient({.serviceBase = serviceBase}).versionCheck();
     Outcome outcome;
-    manager.versionCheckWithCompletionHandler(
-        [&outcome](const std::optional<KuFeedBackReply>& reply,
-                   const std::optional<KuWebServiceError>& error, bool finished) {
-            if (reply) outcome.published = reply->version;
-            if (error) outcome.failure = describe(*error);
-            outcome.replied = finished;
-            outcome.status =
-                versionCheckStatus(finished, Platform::kShortVersion, outcome.published);
-            if (finished && outcome.status == KuVersionStatus::Failed) {
-                outcome.failure = unreadableReply(reply);
-            }
-            QCoreApplication::quit();
-        });
-    QCoreApplication::exec();
-    // The exchange's thread may still be tidying up; the process ends only after it.
-    KuDispatch::waitForGlobalQueue();
+    if (exchange.reply) outcome.published = exchange.reply->version;
+    if (exchange.error) outcome.failure = describe(*exchange.error);
+    outcome.replied = exchange.finished;
+    outcome.status =
+        versionCheckStatus(exchange.finished, Platform::kShortVersion, outcome.published);
+    if (exchange.finished && outcome.status == KuVersionStatus::Failed) {
+        outcome.failure = unreadableReply(exchange.reply);
+    }
     return outcome;
 }
 

@@ -13,12 +13,12 @@
 namespace CommandLine {
 
 std::string_view CleanCommand::help() const {
-    return "Usage: dezizavure clean [--root FOLDER] [--home FOLDER | --all-users] [--json] "
-           "[--dry-run] [--no-quarantine] [--quarantine-dir FOLDER]\n"
+    return "Usage: dezizavure clean [--root FOLDER] [--home FOLDER|--all-users] [OPTION...]\n"
            "Scans a Mac, removes what was found, then scans again and reports what remains.\n"
-           "The originals of what it deletes or rewrites are kept in the quarantine store first;\n"
-           "`dezizavure quarantine restore ID` puts them back.\n"
-           "Exit status: 0 nothing remains, 1 something remains or a removal failed, 2 error.\n";
+           "The originals of what it deletes or rewrites are kept in the quarantine store\n"
+           "first; `dezizavure quarantine restore ID` puts them back.\n"
+           "Exit status: 0 nothing remains, 1 something remains or a removal failed,\n"
+           "2 error.\n";
 }
 
 void CleanCommand::addCommandOptions(OptionParser& parser) {

@@ -3,6 +3,9 @@
 
 #include "CommandLine/CleanQuarantine.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "Quarantine/Store.h"
 
 namespace CommandLine {
@@ -14,6 +17,15 @@ void addQuarantineFolderOption(OptionParser& parser, std::optional<std::string>&
         folder);
 }
 
+std::string quarantineFolder(const std::optional<std::string>& option) {
+    if (!option) return Quarantine::Store::kDefaultFolder;
+    if (option->empty() || option->front() == '/') return *option;
+    std::error_code ignored;
+    // Made absolute by its text alone: no link is followed, the store checks the folder itself.
+    std::filesystem::path absolute = std::filesystem::absolute(*option, ignored);
+    return absolute.empty() ? *option : absolute.lexically_normal().string();
+}
+
 void CleanQuarantine::addTo(OptionParser& parser) {
     parser.addFlag("--no-quarantine", "", "delete and rewrite without keeping the originals",
                    disabled_);
@@ -22,7 +34,7 @@ void CleanQuarantine::addTo(OptionParser& parser) {
 
 std::optional<std::string> CleanQuarantine::folder() const {
     if (disabled_) return std::nullopt;
-    return folder_.value_or(Quarantine::Store::kDefaultFolder);
+    return quarantineFolder(folder_);
 }
 
 }  // namespace CommandLine

@@ -26,4 +26,8 @@ class CleanQuarantine {
 // --quarantine-dir FOLDER, shared by clean and the quarantine commands.
 void addQuarantineFolderOption(OptionParser& parser, std::optional<std::string>& folder);
 
+// The store the option names, as an absolute path (a relative one is taken from the working
+// folder, as --root and --log take theirs), or the tool's own store.
+std::string quarantineFolder(const std::optional<std::string>& option);
+
 }  // namespace CommandLine

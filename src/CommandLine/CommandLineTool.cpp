@@ -15,12 +15,13 @@ int CommandLineTool::run(const std::vector<std::string>& arguments) const {
     const Console session = console_.withModes(CommonOptions::asksForJson(arguments), false);
     if (arguments.empty()) return session.usageError("no command given", "");
     const std::string& first = arguments.front();
+    if (first == "help" && arguments.size() > 1) return helpOf(arguments[1], session);
     if (first == "--help" || first == "-h" || first == "help") {
         writeHelp();
         return kExitClean;
     }
     if (first == "--version" || first == "-V") {
-        console_.out << versionLine() << '\n';
+        console_.out << versionText();
         return kExitClean;
     }
     const SubcommandEntry* entry = findSubcommand(first);
@@ -30,6 +31,13 @@ int CommandLineTool::run(const std::vector<std::string>& arguments) const {
     }
     std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
     return entry->create()->run(rest, console_);
+}
+
+// `dezizavure help COMMAND` is `dezizavure COMMAND --help`.
+int CommandLineTool::helpOf(const std::string& command, const Console& session) const {
+    const SubcommandEntry* entry = findSubcommand(command);
+    if (!entry) return session.usageError("unknown command " + command, "");
+    return entry->create()->run({"--help"}, console_);
 }
 
 void CommandLineTool::writeHelp() const {
@@ -44,13 +52,12 @@ void CommandLineTool::writeHelp() const {
     writeHelpRows(out, commands);
     out << "\nOptions:\n";
     const HelpRow options[] = {
-        {"-h, --help", "show this help ('dezizavure COMMAND --help' for a command's options)"},
+        {"-h, --help", "show this help; 'dezizavure help COMMAND' shows a command's options"},
         {"-V, --version", "show the version"},
     };
     writeHelpRows(out, options);
-    out << "\nExit status: 0 nothing found or nothing remains, 1 threats found or something "
-           "remains,\n"
-           "2 usage or runtime error.\n";
+    out << "\nExit status: 0 nothing found or nothing remains, 1 threats found or something\n"
+           "remains, 2 usage or runtime error.\n";
 }
 
 }  // namespace CommandLine

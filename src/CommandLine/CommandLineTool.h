@@ -20,6 +20,7 @@ class CommandLineTool {
 
   private:
     void writeHelp() const;
+    int helpOf(const std::string& command, const Console& session) const;
 
     const Console& console_;
 };

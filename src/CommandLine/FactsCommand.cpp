@@ -18,8 +18,9 @@ namespace {
 
 constexpr const char* kHelp =
     "Usage: dezizavure facts [--facts-root FOLDER] [--json]\n"
-    "Shows the machine facts that a feedback report carries: boot time, serial number, model\n"
-    "identifier and system version. A fact that cannot be read is shown as absent.\n";
+    "Shows the machine facts that a feedback report carries: boot time, serial\n"
+    "number, model identifier and system version. A fact that cannot be read is shown\n"
+    "as absent.\n";
 
 std::optional<long long> secondsSinceEpoch(const KuSystemInfo& facts) {
     auto boot = facts.bootTime();

@@ -237,6 +237,16 @@ void writeNextSteps(std::ostream& out, const NextSteps& next) {
 
 }  // namespace
 
+void writeScanLines(std::ostream& out, const ScanReport& report) {
+    for (const auto& [threatName, paths] : report.found.threats) {
+        for (const auto& path : paths) out << shown(path) << ": " << threatName << " FOUND\n";
+    }
+    for (const auto& place : report.unexamined) {
+        out << shown(place.path) << ": UNEXAMINED (" << shown(Platform::englishText(place.reason))
+            << ")\n";
+    }
+}
+
 void writeScan(std::ostream& out, const ScanReport& report) {
     writeTarget(out, report.target);
     if (report.found.isEmpty()) out << "No threats found.\n";

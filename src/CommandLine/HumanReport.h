@@ -15,6 +15,10 @@
 namespace CommandLine::HumanReport {
 
 void writeScan(std::ostream& out, const ScanReport& report);
+// One line per finding, for grep and awk: "PATH: THREAT FOUND" for each path of each threat, then
+// "PATH: UNEXAMINED (REASON)" for each place that could not be examined; nothing when there is
+// nothing to say. Paths are escaped as in the human report, so each stays one line.
+void writeScanLines(std::ostream& out, const ScanReport& report);
 void writeClean(std::ostream& out, const CleanReport& report);
 
 // Pieces that a JSON run writes to standard error instead.

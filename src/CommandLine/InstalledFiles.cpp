@@ -19,20 +19,31 @@ std::string runningExecutable() {
     return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
-// The data file `name` of a tool whose executable is `executable`: bin/../share/dezizavure/name.
-std::string dataFile(const std::string& executable, const std::string& name) {
-    std::filesystem::path folder = std::filesystem::path(executable).parent_path();
-    return (folder / DEZI_DATADIR_FROM_BINDIR / "dezizavure" / name).lexically_normal().string();
+// The file `name` of the tool's own folder below `fromBindir` (share, libexec) of a tool whose
+// executable is `executable`, e.g. bin/../share/dezizavure/name; below `configured` when the
+// executable is not known. The web program lies in libexec/dezizavure, and finds the same
+// folders from there.
+std::string installedFile(const char* fromBindir, const char* fromWebProgram,
+                          const char* configured, const std::string& name) {
+    std::string executable = runningExecutable();
+    if (executable.empty()) return std::string(configured) + "/dezizavure/" + name;
+    const std::filesystem::path path(executable);
+    const bool webProgram = path.filename() == DEZI_WEB_PROGRAM_NAME;
+    return (path.parent_path() / (webProgram ? fromWebProgram : fromBindir) / "dezizavure" / name)
+        .lexically_normal()
+        .string();
 }
 
 }  // namespace
 
 std::string InstalledFiles::reportSchema() {
-    std::string executable = runningExecutable();
-    if (executable.empty()) {
-        return std::string(DEZI_CONFIGURED_DATADIR) + "/dezizavure/" + DEZI_SCHEMA_NAME;
-    }
-    return dataFile(executable, DEZI_SCHEMA_NAME);
+    return installedFile(DEZI_DATADIR_FROM_BINDIR, DEZI_DATADIR_FROM_WEB_PROGRAM,
+                         DEZI_CONFIGURED_DATADIR, DEZI_SCHEMA_NAME);
+}
+
+std::string InstalledFiles::webProgram() {
+    return installedFile(DEZI_LIBEXECDIR_FROM_BINDIR, "..", DEZI_CONFIGURED_LIBEXECDIR,
+                         DEZI_WEB_PROGRAM_NAME);
 }
 
 }  // namespace CommandLine

@@ -128,9 +128,7 @@ void QuarantineSubcommand::addOptions(OptionParser& parser) {
     parser.acceptOperands(operands_);
 }
 
-std::string QuarantineSubcommand::storeFolder() const {
-    return folder_.value_or(Quarantine::Store::kDefaultFolder);
-}
+std::string QuarantineSubcommand::storeFolder() const { return quarantineFolder(folder_); }
 
 // list
 
@@ -181,8 +179,7 @@ int QuarantineListCommand::execute(const RunContext& context) {
 // restore
 
 std::string_view QuarantineRestoreCommand::help() const {
-    return "Usage: dezizavure quarantine restore ID|latest [PATH...] [--quarantine-dir FOLDER] "
-           "[--dry-run] [--json]\n"
+    return "Usage: dezizavure quarantine restore ID|latest [PATH...] [OPTION...]\n"
            "Puts the originals of a clean back: the same bytes, mode, owner, group and\n"
            "modification time. With PATHs, only those (and what lies below them). Nothing is\n"
            "ever overwritten: a path that exists again, or a repaired list changed since its\n"
@@ -250,8 +247,7 @@ int QuarantineRestoreCommand::execute(const RunContext& context) {
 // purge
 
 std::string_view QuarantinePurgeCommand::help() const {
-    return "Usage: dezizavure quarantine purge ID...|--all|--older-than DAYS "
-           "[--quarantine-dir FOLDER] [--json]\n"
+    return "Usage: dezizavure quarantine purge ID...|--all|--older-than DAYS [OPTION...]\n"
            "Removes entries and their originals from the quarantine store for good.\n"
            "Exit status: 0 purged, 2 error (then nothing was purged unless it says so).\n";
 }

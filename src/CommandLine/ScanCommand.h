@@ -3,6 +3,9 @@
 
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "CommandLine/TargetCommand.h"
 
 namespace CommandLine {
@@ -12,8 +15,12 @@ class ScanCommand : public TargetCommand {
   protected:
     std::string_view name() const override { return "scan"; }
     std::string_view help() const override;
+    void addCommandOptions(OptionParser& parser) override;
     int runOn(const Session::Target& target, const RunFacts& facts,
               const Console& console) override;
+
+  private:
+    std::optional<std::string> format_;
 };
 
 }  // namespace CommandLine

@@ -26,7 +26,7 @@ int StandardCommand::run(const std::vector<std::string>& arguments, const Consol
         return kExitClean;
     }
     if (common_.version) {
-        session.out << versionLine() << '\n';
+        session.out << versionText();
         return kExitClean;
     }
     if (auto problem = conflict()) return session.usageError(*problem, name());

@@ -5,11 +5,11 @@
 
 #include <array>
 
-#include "CommandLine/CheckUpdateCommand.h"
 #include "CommandLine/CleanCommand.h"
 #include "CommandLine/FactsCommand.h"
 #include "CommandLine/QuarantineCommand.h"
 #include "CommandLine/ScanCommand.h"
+#include "CommandLine/WebCommands.h"
 
 namespace CommandLine {
 namespace {
@@ -23,7 +23,7 @@ constexpr std::array kSubcommands = {
     SubcommandEntry{"facts", "show the machine facts a feedback report carries",
                     &createSubcommand<FactsCommand>},
     SubcommandEntry{"check-update", "compare this version with the one the maker publishes",
-                    &createSubcommand<CheckUpdateCommand>},
+                    &createCheckUpdateCommand},
 };
 
 }  // namespace

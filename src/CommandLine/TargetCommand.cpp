@@ -5,6 +5,7 @@
 
 #include <variant>
 
+#include "Platform/DiagnosticLog.h"
 #include "Session/TargetResolver.h"
 #include "Session/TargetWarnings.h"
 
@@ -25,6 +26,12 @@ int TargetCommand::execute(const RunContext& context) {
         return context.console.error(error->message);
     }
     const auto& resolved = std::get<Session::Target>(target);
+    // The engine's own lines name threats and files, not the run: this line says which volume
+    // and homes the lines after it are about.
+    std::string homes;
+    for (const auto& home : resolved.homes) homes += (homes.empty() ? "" : ", ") + home;
+    Platform::DiagnosticLog::write("[dezizavure] " + std::string(name()) + " of root " +
+                                   resolved.root + " for " + homes);
     RunFacts facts{context.started, Session::TargetWarnings::about(resolved)};
     for (const auto& warning : facts.warnings) context.console.warning(warning);
     return runOn(resolved, facts, context.console);

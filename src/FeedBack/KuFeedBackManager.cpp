@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "FeedBack/KuFeedBackDocument.h"
+#include "FeedBack/KuServiceBase.h"
 #include "FeedBack/KuWebService/KuPostWebService.h"
 #include "FeedBack/KuWebService/KuWebService.h"
 #include "ShortVersion.h"
@@ -66,9 +67,7 @@ std::optional<std::string> KuFeedBackManager::preferredLanguage(const QStringLis
 }
 
 QUrl KuFeedBackManager::endpoint(const char* path) const {
-    QString base = QString::fromStdString(settings_.serviceBase);
-    while (base.endsWith(QLatin1Char('/'))) base.chop(1);
-    return QUrl(base + QLatin1String(path));
+    return QUrl(QString::fromStdString(kuServiceEndpoint(settings_.serviceBase, path)));
 }
 
 QVariantMap KuFeedBackManager::feedBackForm(const KuFeedBackInfo& info) const {

@@ -13,18 +13,20 @@
 
 #include "FeedBack/KuFeedBackInfo.h"
 #include "FeedBack/KuFeedBackReply.h"
+#include "FeedBack/KuWebClient.h"
 #include "FeedBack/KuWebService/KuWebServiceError.h"
 #include "statutil/src/KuSystemInfo.h"
 
-// The application's way to the maker's web service: sending a feedback and fetching the
-// published version. Each call runs its exchange on the global queue and calls its handler
-// exactly once, on the main thread, with the reply (absent on failure), the error (absent when
-// a reply came) and whether the exchange delivered a reply. The HTTP status is not examined.
+// The application's asynchronous way to the maker's web service, above the blocking KuWebClient:
+// sending a feedback and fetching the published version. Each call runs its exchange on the global
+// queue and calls its handler exactly once, on the main thread, with the reply (absent on failure),
+// the error (absent when a reply came) and whether the exchange delivered a reply. The HTTP status
+// is not examined.
 class KuFeedBackManager {
   public:
     struct Settings {
         // Where both endpoints live: scheme, host and optionally a port, without a path.
-        std::string serviceBase = "https://www.tolvane.com";
+        std::string serviceBase = KuWebClient::kDefaultServiceBase;
         // Where the machine facts of a feedback are read.
         KuSystemInfo::Settings systemInfo;
         std::chrono::milliseconds timeout{15000};
@@ -38,9 +40,8 @@ class KuFeedBackManager {
         std::function<void(const std::optional<KuFeedBackReply>& reply,
                            const std::optional<KuWebServiceError>& error, bool finished)>;
 
-    static constexpr const char* kFeedBackPath = "/comTolvaneApi/composite/app.php/DeziZavure";
-    static constexpr const char* kVersionPath =
-        "/comTolvaneApi/composite/Data/dezizavure_version.xml";
+    static constexpr const char* kFeedBackPath = KuWebClient::kFeedBackPath;
+    static constexpr const char* kVersionPath = KuWebClient::kVersionPath;
 
     // The one manager of the process, with the production settings; made on first use.
     static const KuFeedBackManager& sharedManager();

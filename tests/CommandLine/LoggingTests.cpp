@@ -79,8 +79,15 @@ TEST_F(LoggingTest, ALogFileGetsEveryLineStampedAndOnlyItsOwnerMayReadIt) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     std::vector<std::string> first = linesOf(TestSupport::readFile(logFile));
     ASSERT_FALSE(first.empty());
+    // The run's first line names the volume and homes that the engine's lines after it are about.
+    const std::regex stamp(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ )");
+    EXPECT_TRUE(std::regex_search(first[0], stamp)) << first[0];
+    EXPECT_TRUE(first[0].ends_with(" [dezizavure] scan of root " + volume.root() + " for " + alice))
+        << first[0];
     const std::regex stamped(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ \[RoZize\] .+)");
-    for (const auto& line : first) EXPECT_TRUE(std::regex_match(line, stamped)) << line;
+    for (std::size_t i = 1; i < first.size(); ++i) {
+        EXPECT_TRUE(std::regex_match(first[i], stamped)) << first[i];
+    }
 
     // A second run appends; a file that exists keeps the mode its owner gave it.
     ::chmod(logFile.c_str(), 0640);

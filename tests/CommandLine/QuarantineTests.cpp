@@ -110,7 +110,7 @@ class QuarantineTest : public ::testing::Test {
     // Owners, groups, modes and times that a copy made by root would not have by chance.
     void giveAwayEverything() const {
         for (const auto& entry : fs::recursive_directory_iterator(volume.root())) {
-            ::lchown(entry.path().c_str(), 501, 20);
+            EXPECT_EQ(::lchown(entry.path().c_str(), 501, 20), 0) << entry.path();
             if (!entry.is_symlink() && entry.is_regular_file()) {
                 ::chmod(entry.path().c_str(), 0640);
             }
@@ -155,6 +155,25 @@ TEST_P(RestoreEachVolumeTest, RestoreLatestUndoesTheCleanToTheByteAndASecondRest
 
 INSTANTIATE_TEST_SUITE_P(Quarantine, RestoreEachVolumeTest, ::testing::ValuesIn(kInfectedVolumes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A relative store is taken from the working folder, as --root and --log take theirs.
+TEST_F(QuarantineTest, ARelativeStoreIsTakenFromTheWorkingFolder) {
+    volume.addOlyxA("alice");
+    auto inStoreParent = [this](std::vector<std::string> arguments) {
+        std::vector<std::string> shell = {"-c", "cd \"$0\" && exec \"$@\"",
+                                          storeTree.path().string(), DEZI_TOOL_PATH};
+        shell.insert(shell.end(), arguments.begin(), arguments.end());
+        return runProgram("/bin/sh", shell);
+    };
+    ToolRun cleaned = inStoreParent(
+        {"clean", "--root", volume.root(), "--home", alice, "--quarantine-dir", "kept", "--json"});
+    ASSERT_EQ(cleaned.exitStatus, 0) << cleaned.out << cleaned.err;
+    ToolRun listed = inStoreParent({"quarantine", "list", "--quarantine-dir", "./kept", "--json"});
+    ASSERT_EQ(listed.exitStatus, 0) << listed.err;
+    nlohmann::json list = parseDocument(listed.out);
+    EXPECT_EQ(list["store"], store + "/kept") << list;
+    EXPECT_EQ(list["entries"].size(), 1u) << list;
+}
 
 TEST_F(QuarantineTest, EachActionNamesItsItemAndTheManifestRecordsIt) {
     addBrowserWithBenignSettings(volume);
@@ -264,7 +283,7 @@ TEST_F(QuarantineTest, AFolderSwappedForAUsersLinkBeforeTheRestoreLeadsNowhere) 
     const std::string agents = alice + "/Library/LaunchAgents";
     fs::rename(agents, alice + "/Library/Moved");
     fs::create_symlink(outside.path(), agents);
-    ::lchown(agents.c_str(), 501, 20);
+    ASSERT_EQ(::lchown(agents.c_str(), 501, 20), 0);
     const std::string before = treeFingerprint(outside.path());
 
     ToolRun restored = restore();
@@ -393,7 +412,7 @@ TEST_F(QuarantineTest, AStoreSomeoneElseCouldHavePreparedIsRefusedBeforeAnything
     const std::string othersMayWrite = storeTree.mkdir("open");
     ::chmod(othersMayWrite.c_str(), 0777);
     const std::string usersOwn = storeTree.mkdir("users");
-    ::chown(usersOwn.c_str(), 501, 20);
+    ASSERT_EQ(::chown(usersOwn.c_str(), 501, 20), 0);
 
     for (const auto& [folder, reason] : std::vector<std::pair<std::string, std::string>>{
              {linked, "it is a link"},

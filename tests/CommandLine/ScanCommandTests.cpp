@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 #include "FixtureVolume.h"
 #include "JsonDocument.h"
@@ -50,6 +51,12 @@ class ScanCommandTest : public ::testing::Test {
                   volume.host("/Users/Shared/gone.dylib"), volume.host("/etc/launchd.conf")}}};
     }
 };
+
+void expectUsage(const std::vector<std::string>& arguments, const std::string& message) {
+    ToolRun run = runTool(arguments);
+    EXPECT_EQ(run.exitStatus, 2) << run.out;
+    EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+}
 
 }  // namespace
 
@@ -199,6 +206,35 @@ TEST_F(ScanCommandTest, APlaceThatCouldNotBeExaminedMakesTheScanIncomplete) {
     EXPECT_EQ(document["verdict"], "incomplete");
     EXPECT_EQ(document["unexamined"],
               nlohmann::json({{{"path", agent}, {"reason", "not a regular file"}}}));
+}
+
+// --format=lines gives grep and awk one finding per line, as "PATH: THREAT FOUND", and one line
+// per place not examined; a path that holds a line break stays on its line.
+TEST_F(ScanCommandTest, LinesFormatGivesOneLinePerFinding) {
+    infect();
+    const std::string oddName = "com.odd\nname.plist";
+    volume.addHiddenService("~alice/Library/LaunchAgents/" + oddName, "/Library/.odd");
+    const std::string fifo = alice + "/Library/LaunchAgents/com.apple.DockActions.plist";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+
+    ToolRun run = runTool({"scan", "--root", volume.root(), "--home", alice, "--format=lines"});
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    std::multiset<std::string> lines;
+    std::istringstream stream(run.out);
+    for (std::string line; std::getline(stream, line);) lines.insert(line);
+    std::multiset<std::string> expected = {
+        fifo + ": UNEXAMINED (not a regular file)",
+        alice + "/Library/LaunchAgents/com.odd\\x0aname.plist: OSX/Flashback FOUND",
+        volume.host("/Library/.odd") + ": OSX/Flashback FOUND"};
+    for (const auto& [threat, paths] : expectedThreats()) {
+        for (const auto& path : paths) expected.insert(path + ": " + threat + " FOUND");
+    }
+    EXPECT_EQ(lines, expected) << run.out;
+
+    expectUsage({"scan", "--root", volume.root(), "--all-users", "--format=list"},
+                "--format is human or lines");
+    expectUsage({"scan", "--root", volume.root(), "--all-users", "--format=lines", "--json"},
+                "exclude each other");
 }
 
 // At a terminal the scan shows how far it got on one line of standard error, and wipes it before

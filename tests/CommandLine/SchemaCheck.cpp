@@ -18,6 +18,16 @@ from jsonschema import Draft202012Validator
 with open(sys.argv[1]) as f:
     schema = json.load(f)
 Draft202012Validator.check_schema(schema)
+# The published objects are open for members later minor versions add; the tool's own documents
+# must hold no member this version does not name, so they are checked with the objects closed.
+def closed(node):
+    if isinstance(node, dict):
+        return {key: (False if key in ('additionalProperties', 'unevaluatedProperties')
+                      and value is True else closed(value)) for key, value in node.items()}
+    if isinstance(node, list):
+        return [closed(item) for item in node]
+    return node
+schema = closed(schema)
 with open(sys.argv[2], 'rb') as f:
     document = json.loads(f.read().decode('utf-8'))
 for error in Draft202012Validator(schema).iter_errors(document):

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <sstream>
 
 #include "FixtureVolume.h"
@@ -47,12 +48,19 @@ static const std::vector<std::string> kCommands = {"scan", "clean", "facts", "ch
 
 TEST(UsageTest, HelpAndVersionOnEveryCommandInBothSpellings) {
     const std::string versionLine = "dezizavure " + std::string(Platform::kShortVersion) + "\n";
-    for (std::string version : {"--version", "-V"}) {
-        EXPECT_EQ(runTool({version}).out, versionLine);
+    const std::string version = runTool({"--version"}).out;
+    // As GNU tools give it: the version line, then the copyright and the licence.
+    EXPECT_TRUE(version.starts_with(versionLine)) << version;
+    EXPECT_NE(version.find("\nCopyright (C) 2026 DeziZavure contributors\n"), std::string::npos);
+    EXPECT_NE(version.find("\nLicense GPL-3.0-or-later: GNU GPL version 3 or later"),
+              std::string::npos)
+        << version;
+    for (std::string spelling : {"--version", "-V"}) {
+        EXPECT_EQ(runTool({spelling}).out, version);
         for (const auto& command : kCommands) {
-            ToolRun run = runTool({command, version});
+            ToolRun run = runTool({command, spelling});
             EXPECT_EQ(run.exitStatus, 0) << command << run.err;
-            EXPECT_EQ(run.out, versionLine) << command;
+            EXPECT_EQ(run.out, version) << command;
         }
     }
     for (std::string help : {"--help", "-h"}) {
@@ -97,8 +105,42 @@ TEST(UsageTest, HelpKeepsNamesAndTextsApartAndCallsAFolderAFolder) {
         EXPECT_EQ(help.find("DIR"), std::string::npos) << help;
     }
     EXPECT_NE(helps[1].find("  -q, --quiet"), std::string::npos) << helps[1];
-    EXPECT_NE(helps[1].find("      --root FOLDER  a mounted Mac volume"), std::string::npos)
+    EXPECT_TRUE(
+        std::regex_search(helps[1], std::regex("\n      --root FOLDER +a mounted Mac volume")))
         << helps[1];
+}
+
+// `dezizavure help COMMAND` is the command's own help, as `git help` and GNU tools give it.
+TEST(UsageTest, HelpWithACommandShowsThatCommandsHelp) {
+    for (const auto& command : kCommands) {
+        ToolRun help = runTool({"help", command});
+        EXPECT_EQ(help.exitStatus, 0) << command << help.err;
+        EXPECT_EQ(help.out, runTool({command, "--help"}).out) << command;
+    }
+    EXPECT_EQ(runTool({"help", "quarantine"}).out, runTool({"quarantine", "--help"}).out);
+    expectRun({{"help", "scna"}, 2, "", "dezizavure: unknown command scna"});
+}
+
+// Every line of every help fits a terminal of 80 columns.
+TEST(UsageTest, EveryHelpFitsEightyColumns) {
+    std::vector<std::vector<std::string>> calls = {{"--help"}};
+    for (const auto& command : kCommands) calls.push_back({command, "--help"});
+    for (std::string sub : {"list", "restore", "purge"}) calls.push_back({"quarantine", sub, "-h"});
+    calls.push_back({"quarantine", "--help"});
+    for (const auto& call : calls) {
+        ToolRun run = runTool(call);
+        ASSERT_EQ(run.exitStatus, 0) << call[0] << run.err;
+        std::istringstream lines(run.out);
+        std::string line;
+        while (std::getline(lines, line)) {
+            // Columns are characters: UTF-8 continuation bytes take none.
+            auto columns =
+                std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+            // A word longer than a line (the schema's path in a deep build tree) cannot break.
+            const bool oneWord = line.find(' ', line.find_first_not_of(' ')) == std::string::npos;
+            EXPECT_TRUE(columns <= 80 || oneWord) << call[0] << " " << call.back() << ": " << line;
+        }
+    }
 }
 
 // --help names the installed contract by where the tool runs from; the build tree holds a copy at

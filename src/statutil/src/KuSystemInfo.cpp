@@ -3,13 +3,11 @@
 
 #include "statutil/src/KuSystemInfo.h"
 
-#include "Platform/BlockingHttp.h"
 #include "statutil/src/CkuSystem.h"
 #include "statutil/src/KuBootTime.h"
 #include "statutil/src/KuLogUtil.h"
 #include "statutil/src/KuOsVersion.h"
 #include "statutil/src/KuUtf8.h"
-#include "statutil/src/KuWarrantyReply.h"
 
 #include <cxxabi.h>
 
@@ -20,8 +18,6 @@
 #include <typeinfo>
 
 namespace {
-
-constexpr std::chrono::milliseconds kWarrantyTimeout{20000};
 
 // The exception's type as a reader knows it ("std::runtime_error"), which stands in for the name
 // the platform's exceptions carry.
@@ -178,32 +174,6 @@ std::string KuSystemInfo::UpdateOsVersion() {
     std::string version = KuOsVersion::read(settings_.factsRoot).text();
     writeField(&Fields::osVersion, std::optional(version));
     return version;
-}
-
-bool KuSystemInfo::RetrieveProductInformation() {
-    Fields current = snapshot();
-    if (!current.serialNum) return false;
-    if (current.prodDescr && current.purchCountry && current.covEndData) return true;
-
-    Platform::HttpRequest request;
-    request.url =
-        warrantyCheckAddress(settings_.warrantyScheme, settings_.warrantyHost, *current.serialNum);
-    request.timeout = kWarrantyTimeout;
-    Platform::HttpExchange exchange = Platform::sendBlocking(request);
-    if (!exchange.body) {
-        KuLog(0, "[%s] read url data fail", "-[KuSystemInfo RetrieveProductInformation]");
-        return false;
-    }
-    auto text = utf8TextUpToZero(*exchange.body);
-
-    std::lock_guard lock(mutex_);
-    KuWarrantyReply reply{fields_.prodDescr, fields_.purchCountry, fields_.covEndData};
-    if (text) reply.takeValuesFrom(*text);
-    bool complete = reply.complete();
-    fields_.prodDescr = std::move(reply.prodDescr);
-    fields_.purchCountry = std::move(reply.purchCountry);
-    fields_.covEndData = std::move(reply.covEndData);
-    return complete;
 }
 
 std::string KuSystemInfo::description() const { return "KuSystemInfo class"; }
