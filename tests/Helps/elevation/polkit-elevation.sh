@@ -2,17 +2,23 @@
 # SPDX-FileCopyrightText: 2026 DeziZavure contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# The privileged relaunch with the real polkit: a system message bus and polkitd of our own, our
-# action installed with the app's path, and a rule for a test user. Granted: the welcome button
-# leads to a root instance whose arguments are exactly "-root", which works for the test user and
-# shows its main window; pkexec with other arguments runs nothing that takes them. Refused: one
-# "Copy Rights Unsuccessful" line, the welcome window stays and says so, and its Quit button ends
-# the instance with status 0.
-# Changes the machine while it runs (a user, the action, a rule) and undoes it at the end, so it
-# runs only where asked to (.ci/run). Usage: polkit-elevation.sh APP POLICY SCREENSHOT_DIR
+# The privileged worker started with the real polkit: a system message bus and polkitd of our
+# own, our action installed with the worker's path, and a rule for a test user. Granted: the
+# welcome button leads to a root worker whose arguments are exactly "-root", which works for the
+# test user, while the window stays the user's and shows its main window; no dezizavure-gui runs
+# as root; quitting the window ends the worker. pkexec with other arguments runs nothing that
+# takes them. Refused: one "Copy Rights Unsuccessful" line, the welcome window stays and says so,
+# its Quit button ends the app with status 0, and no worker runs.
+# The app starts the worker at its installed path, compiled in; the test puts the built worker
+# there for its run (only where nothing lies there yet) and takes it away at the end.
+# Changes the machine while it runs (a user, the action, a rule, the worker) and undoes it at the
+# end, so it runs only where asked to (.ci/run).
+# Usage: polkit-elevation.sh APP WORKER INSTALLED_WORKER POLICY SCREENSHOT_DIR
 set -uo pipefail
-policy=$2
-shots=$3
+built_worker=$2
+worker=$3
+policy=$4
+shots=$5
 here=$(dirname "$0")
 source "$here/../../Application/smoke/xvfb-session.sh"
 
@@ -35,12 +41,14 @@ done
 [[ -x $polkitd ]] || skip "$polkitd is missing (package polkitd)"
 [[ -u $(command -v pkexec) ]] || skip "pkexec is not setuid root"
 [[ -e $action_file || -e $rule_file ]] && skip "an earlier run left $action_file or $rule_file"
+[[ -e $worker || -L $worker ]] && skip "something lies at the worker's installed path $worker already"
 
-bus_pid="" polkitd_pid="" created_user=0 app_pid="" uid="" app="" runtimes=()
-# The root instances that work for the test user, and no others.
+bus_pid="" polkitd_pid="" created_user=0 app_pid="" uid="" app="" runtimes=() made_folder=""
+# The root workers that work for the test user, and no others (the name is longer than the 15
+# characters pgrep -x compares, so the full command line is matched).
 relaunched_instances() {
     local pid
-    for pid in $(pgrep -x -u 0 dezizavure-gui); do
+    for pid in $(pgrep -u 0 -f "^$worker( |\$)"); do
         tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "PKEXEC_UID=$uid" && echo "$pid"
     done
 }
@@ -51,6 +59,15 @@ cleanup() {
     [[ -n $bus_pid ]] && kill "$bus_pid" 2>/dev/null
     stop_xvfb
     rm -f "$action_file" "$rule_file"
+    if [[ -n $made_folder ]]; then
+        rm -f "$worker"
+        # The folders the test made for it, from the worker's own up to the first one made.
+        local folder=${worker%/*}
+        while [[ $made_folder != none && $folder == "$made_folder"* ]]; do
+            rmdir "$folder" 2>/dev/null || break
+            folder=${folder%/*}
+        done
+    fi
     if [[ $created_user -eq 1 ]]; then
         pkill -u "$user" 2>/dev/null
         sleep 0.2
@@ -60,9 +77,12 @@ cleanup() {
     [[ -n $app ]] && rm -rf "${app%/*}"
 }
 trap cleanup EXIT
-# The test user runs the app, and polkit names it in the action: both use a copy that user can
-# reach wherever the checkout lies.
+# The test user runs the app: a copy that user can reach wherever the checkout lies.
 app=$(reachable_copy "$(readlink -f "$1")") || skip "could not copy the app for the test user"
+# The worker goes where the app looks for it, which is the path the action names.
+made_folder=$(mkdir -pv "${worker%/*}" | head -n1 | sed -n "s/^mkdir: created directory '\(.*\)'$/\1/p")
+made_folder=${made_folder:-none}
+install -m 755 "$(readlink -f "$built_worker")" "$worker" || skip "could not put the worker at $worker"
 
 # The system bus: the machine's own when it runs, else one of ours.
 if ! dbus-send --system --print-reply --dest=org.freedesktop.DBus / \
@@ -72,7 +92,7 @@ if ! dbus-send --system --print-reply --dest=org.freedesktop.DBus / \
     bus_pid=$(dbus-daemon --system --fork --print-pid) || skip "the system bus did not start"
 fi
 
-sed "s|@DEZI_GUI_INSTALLED_PATH@|$app|" "$policy" >"$action_file"
+sed "s|@DEZI_WORKER_INSTALLED_PATH@|$worker|" "$policy" >"$action_file"
 if ! id "$user" >/dev/null 2>&1; then
     useradd --no-create-home --home-dir "$home" --shell /usr/sbin/nologin "$user" || skip "cannot add a test user"
     created_user=1
@@ -132,39 +152,55 @@ if start_and_press "$log"; then
         import -window "$main" "$shots/elevated-main.png"
         root_pid=$(relaunched_instances | head -n1)
         if [[ -z $root_pid ]]; then
-            fail "the main window does not belong to a root instance working for $user"
+            fail "the main window is not driving a root worker that works for $user"
         else
             arguments=$(tr '\0' '\n' <"/proc/$root_pid/cmdline")
-            [[ $arguments == "$app"$'\n'"-root" ]] || fail "relaunched with: $arguments"
-            [[ $(stat -c %u "/proc/$root_pid") == 0 ]] || fail "the relaunched instance is not root's"
+            [[ $arguments == "$worker"$'\n'"-root" ]] || fail "the worker was started with: $arguments"
+            [[ $(stat -c %u "/proc/$root_pid") == 0 ]] || fail "the worker is not root's"
+        fi
+        root_windows=$(pgrep -x -u 0 dezizavure-gui)
+        [[ -z $root_windows ]] || fail "a dezizavure-gui runs as root: $root_windows"
+        [[ $(stat -c %u "/proc/$app_pid") == "$uid" ]] || fail "the app no longer runs as $user"
+        # Quitting the window closes the worker's input, which ends it.
+        xdotool windowactivate --sync "$main" key --clearmodifiers ctrl+q 2>/dev/null ||
+            xdotool key --window "$main" ctrl+q
+        timeout 30 tail --pid="$app_pid" -f /dev/null
+        if [[ -n $root_pid ]]; then
+            for _ in $(seq 10); do
+                kill -0 "$root_pid" 2>/dev/null || break
+                sleep 0.1
+            done
+            kill -0 "$root_pid" 2>/dev/null && fail "the worker still runs a second after the window quit"
         fi
     else
-        fail "no main window after the relaunch ($(xvfb_state)); the app said: $(cat "$log")"
+        fail "no main window after elevation ($(xvfb_state)); the app said: $(cat "$log")"
     fi
+    kill "$app_pid" 2>/dev/null
     wait "$app_pid"
     status=$?
-    [[ $status -eq 0 ]] || fail "the unprivileged instance ended with $status"
+    [[ $status -eq 0 ]] || fail "the app ended with $status"
     relaunched_instances | xargs -r kill
 fi
 app_pid=""
 
 # pkexec run by the test user itself (from a shell of that user's, which polkit takes as the
 # subject). The action pins the first argument: with "-root" first, pkexec picks our granted
-# action and the app refuses what follows; with anything else first the action is not ours but
-# polkit's default one, which wants an administrator (no agent here), so nothing runs.
+# action and the worker refuses what follows; with anything else first the action is not ours
+# but polkit's default one, which wants an administrator (no agent here), so nothing runs.
 said=$(mktemp)
 pkexec_as_user() {
     setpriv --reuid="$user" --regid="$user" --init-groups \
         env -i DISPLAY="$DISPLAY" PATH=/usr/bin:/bin \
-        bash -c 'pkexec "$@"; status=$?; exit $status' pkexec "$app" "$@" >/dev/null 2>"$said"
+        bash -c 'pkexec "$@"; status=$?; exit $status' pkexec "$worker" "$@" >/dev/null 2>"$said"
 }
+refusal="^dezizavure-worker: started by the desktop app only"
 pkexec_as_user -root -platform marked
 status=$?
-[[ $status -eq 2 ]] && grep -q "^Refused to start with administrator rights" "$said" ||
-    fail "pkexec $app -root -platform marked: status $status: $(cat "$said")"
+[[ $status -eq 2 ]] && grep -q "$refusal" "$said" ||
+    fail "pkexec $worker -root -platform marked: status $status: $(cat "$said")"
 pkexec_as_user -platform marked -root
 status=$?
-[[ $status -eq 127 ]] && ! grep -q "Refused to start" "$said" ||
+[[ $status -eq 127 ]] && ! grep -q "$refusal" "$said" ||
     fail "pkexec took our action for another first argument: status $status: $(cat "$said")"
 rm -f "$said"
 
@@ -190,10 +226,10 @@ if start_and_press "$log"; then
     [[ $status -eq 0 ]] || fail "refused: the instance ended with $status"
     lines=$(grep -c "^Copy Rights Unsuccessful: " "$log")
     [[ $lines -eq 1 ]] || fail "refused: $lines 'Copy Rights Unsuccessful' lines in: $(cat "$log")"
-    [[ -z $(relaunched_instances) ]] || fail "refused, yet a root instance runs"
+    [[ -z $(relaunched_instances) ]] || fail "refused, yet a root worker runs"
 fi
 app_pid=""
 rm -f "$log"
 
-[[ $failures -eq 0 ]] && echo "PASS: granted relaunch as root with '-root' for uid $uid; other arguments refused by the app or by polkit; refusal logged once, exit 0"
+[[ $failures -eq 0 ]] && echo "PASS: granted: the user's window drives a root worker started with '-root' for uid $uid, no root window, the worker ends with the window; other arguments refused by the worker or by polkit; refusal logged once, exit 0"
 exit $((failures > 0))
