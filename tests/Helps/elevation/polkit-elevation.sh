@@ -15,111 +15,33 @@
 # end, so it runs only where asked to (.ci/run).
 # Usage: polkit-elevation.sh APP WORKER INSTALLED_WORKER POLICY SCREENSHOT_DIR
 set -uo pipefail
-built_worker=$2
-worker=$3
-policy=$4
 shots=$5
 here=$(dirname "$0")
 source "$here/../../Application/smoke/xvfb-session.sh"
-
-user=dezizavure-test
-home=/tmp/dezizavure-test-home
-action_file=/usr/share/polkit-1/actions/com.tolvane.dezizavure.run.policy
-rule_file=/etc/polkit-1/rules.d/00-dezizavure-test.rules
-polkitd=/usr/lib/polkit-1/polkitd
+source "$here/polkit-session.sh"
 
 skip() {
     echo "SKIP: $*"
     exit 0
 }
 [[ ${DEZI_ELEVATION_TEST:-} == 1 ]] ||
-    skip "it changes the machine (a user, a polkit action and rule); .ci/run sets DEZI_ELEVATION_TEST=1"
-[[ $(id -u) -eq 0 ]] || skip "starting polkitd and a system bus needs root"
-for tool in dbus-daemon dbus-send pkexec pkcheck Xvfb xdotool setpriv useradd import; do
+    skip "it changes the machine (a user, a polkit action and rule, the worker); .ci/run sets DEZI_ELEVATION_TEST=1"
+for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/bootstrap installs it)"
 done
-[[ -x $polkitd ]] || skip "$polkitd is missing (package polkitd)"
-[[ -u $(command -v pkexec) ]] || skip "pkexec is not setuid root"
-[[ -e $action_file || -e $rule_file ]] && skip "an earlier run left $action_file or $rule_file"
-[[ -e $worker || -L $worker ]] && skip "something lies at the worker's installed path $worker already"
 
-bus_pid="" polkitd_pid="" created_user=0 app_pid="" uid="" app="" runtimes=() made_folder=""
-# The root workers that work for the test user, and no others (the name is longer than the 15
-# characters pgrep -x compares, so the full command line is matched).
-relaunched_instances() {
-    local pid
-    for pid in $(pgrep -u 0 -f "^$worker( |\$)"); do
-        tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "PKEXEC_UID=$uid" && echo "$pid"
-    done
-}
+app_pid="" app="" runtimes=()
 cleanup() {
     [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
-    [[ -n $uid ]] && relaunched_instances | xargs -r kill 2>/dev/null
-    [[ -n $polkitd_pid ]] && kill "$polkitd_pid" 2>/dev/null
-    [[ -n $bus_pid ]] && kill "$bus_pid" 2>/dev/null
+    polkit_cleanup
     stop_xvfb
-    rm -f "$action_file" "$rule_file"
-    if [[ -n $made_folder ]]; then
-        rm -f "$worker"
-        # The folders the test made for it, from the worker's own up to the first one made.
-        local folder=${worker%/*}
-        while [[ $made_folder != none && $folder == "$made_folder"* ]]; do
-            rmdir "$folder" 2>/dev/null || break
-            folder=${folder%/*}
-        done
-    fi
-    if [[ $created_user -eq 1 ]]; then
-        pkill -u "$user" 2>/dev/null
-        sleep 0.2
-        userdel "$user" 2>/dev/null || echo "note: could not remove the test user $user"
-    fi
-    rm -rf "$home" "${runtimes[@]}"
+    rm -rf "${runtimes[@]}"
     [[ -n $app ]] && rm -rf "${app%/*}"
 }
 trap cleanup EXIT
+polkit_setup "$2" "$3" "$4"
 # The test user runs the app: a copy that user can reach wherever the checkout lies.
 app=$(reachable_copy "$(readlink -f "$1")") || skip "could not copy the app for the test user"
-# The worker goes where the app looks for it, which is the path the action names.
-made_folder=$(mkdir -pv "${worker%/*}" | head -n1 | sed -n "s/^mkdir: created directory '\(.*\)'$/\1/p")
-made_folder=${made_folder:-none}
-install -m 755 "$(readlink -f "$built_worker")" "$worker" || skip "could not put the worker at $worker"
-
-# The system bus: the machine's own when it runs, else one of ours.
-if ! dbus-send --system --print-reply --dest=org.freedesktop.DBus / \
-    org.freedesktop.DBus.GetId >/dev/null 2>&1; then
-    mkdir -p /run/dbus
-    rm -f /run/dbus/pid
-    bus_pid=$(dbus-daemon --system --fork --print-pid) || skip "the system bus did not start"
-fi
-
-sed "s|@DEZI_WORKER_INSTALLED_PATH@|$worker|" "$policy" >"$action_file"
-if ! id "$user" >/dev/null 2>&1; then
-    useradd --no-create-home --home-dir "$home" --shell /usr/sbin/nologin "$user" || skip "cannot add a test user"
-    created_user=1
-fi
-mkdir -p "$home" && chown "$user:" "$home" && chmod 700 "$home"
-uid=$(id -u "$user")
-
-# rule_answers YES|NO: polkitd reads its rules when it starts, so it is started afresh.
-rule_answers() {
-    cat >"$rule_file" <<RULE
-polkit.addRule(function(action, subject) {
-    if (action.id == "com.tolvane.dezizavure.run" && subject.user == "$user") {
-        return polkit.Result.$1;
-    }
-});
-RULE
-    [[ -n $polkitd_pid ]] && kill "$polkitd_pid" 2>/dev/null && wait "$polkitd_pid" 2>/dev/null
-    "$polkitd" --no-debug >/dev/null 2>&1 &
-    polkitd_pid=$!
-    for _ in $(seq 100); do
-        dbus-send --system --print-reply --dest=org.freedesktop.PolicyKit1 \
-            /org/freedesktop/PolicyKit1/Authority org.freedesktop.DBus.Properties.Get \
-            string:org.freedesktop.PolicyKit1.Authority string:BackendName >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    skip "polkitd did not come up on the system bus"
-}
 
 start_xvfb || skip "Xvfb did not start"
 mkdir -p "$shots"
