@@ -119,8 +119,13 @@ elevated_run() {
     fi
     rm -f "$root_windows"
     [[ -s $ran_in/shown.png ]] && cp "$ran_in/shown.png" "$shots/atspi-elevated-main-$language.png"
+    # The worker ends when its input closes with the app, within a second.
+    for _ in $(seq 10); do
+        [[ -z $(relaunched_instances) ]] && break
+        sleep 0.1
+    done
     [[ -z $(relaunched_instances) ]] || {
-        echo "FAIL: the worker outlived the window"
+        echo "FAIL: the worker still runs a second after the window quit"
         failures=$((failures + 1))
     }
 }
