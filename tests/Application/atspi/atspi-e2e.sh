@@ -4,13 +4,18 @@
 
 # The real app on a real X server, driven through the accessibility bus (AT-SPI) as a
 # screen-reader user would, in English (the C locale) and German: an ordinary user's welcome
-# window up to a refused elevation and Quit; root's main window, its start texts and a web link
-# that root may not open in a browser. Each run has a session bus and an accessibility bus of its
-# own. Nothing is scanned. Usage: atspi-e2e.sh APP
+# window up to a refused elevation and Quit; and, through the real polkit (where
+# DEZI_ELEVATION_TEST=1, as it changes the machine), a test user's elevation granted: the main
+# window the user's own app shows while the root worker serves it, its start texts, and Close.
+# Root's own instance connects to no session bus, so it is never on an accessibility bus. Each run
+# has a session bus and an accessibility bus of its own. Nothing is scanned.
+# Usage: atspi-e2e.sh APP WORKER INSTALLED_WORKER POLICY SCREENSHOT_DIR
 set -uo pipefail
 app=$1
+shots=$5
 here=$(dirname "$(readlink -f "$0")")
 source "$here/../smoke/xvfb-session.sh"
+source "$here/../../Helps/elevation/polkit-session.sh"
 launcher=/usr/libexec/at-spi-bus-launcher
 
 for tool in Xvfb dbus-run-session setpriv /usr/bin/python3 "$launcher"; do
@@ -30,8 +35,8 @@ fi
 
 copy=$(reachable_copy "$app") || { echo "FAIL: could not copy the app for another user"; exit 1; }
 start_xvfb || { echo "FAIL: Xvfb did not start"; exit 1; }
-runtimes=()
-trap 'stop_xvfb; rm -rf "${copy%/*}" "${runtimes[@]}"' EXIT
+runtimes=() elevated=0
+trap '[[ $elevated -eq 1 ]] && polkit_cleanup; stop_xvfb; rm -rf "${copy%/*}" "${runtimes[@]}"' EXIT
 failures=0
 
 # In a session of its own: the accessibility bus, switched on as a screen reader would, then the
@@ -62,7 +67,7 @@ PY
 log=\$(mktemp)
 "$copy" 2>"\$log" &
 app_pid=\$!
-if ! /usr/bin/python3 "$here/drive.py" $scenario $language \$app_pid; then
+if ! /usr/bin/python3 "$here/drive.py" $scenario $language \$app_pid "\$XDG_RUNTIME_DIR/shown.png"; then
     echo "the app said:"; head -n 30 "\$log"
     kill \$app_pid 2>/dev/null
     status=1
@@ -82,6 +87,7 @@ SCRIPT
 # run_as USER GROUP SCENARIO LANGUAGE LANG
 run_as() {
     local user=$1 group=$2 scenario=$3 language=$4 lang=$5 runtime
+    ran_in=""
     runtime=$(private_runtime_dir "$user")
     runtimes+=("$runtime")
     echo "== $scenario as $user, $lang"
@@ -94,14 +100,56 @@ run_as() {
         echo "FAIL: $scenario as $user in $lang"
         failures=$((failures + 1))
     fi
+    ran_in=$runtime
 }
+
+# The elevation, granted by a polkit rule for the test user. The main window is the user's app's:
+# no dezizavure-gui runs as root at any time while it is up.
+elevated_run() {
+    local language=$1 lang=$2 watcher root_windows
+    root_windows=$(mktemp)
+    (while :; do pgrep -x -u 0 dezizavure-gui >>"$root_windows"; sleep 0.2; done) &
+    watcher=$!
+    run_as "$user" "$user" elevated "$language" "$lang"
+    kill "$watcher"
+    wait "$watcher" 2>/dev/null
+    if [[ -s $root_windows ]]; then
+        echo "FAIL: a dezizavure-gui ran as root: $(sort -u "$root_windows" | tr '\n' ' ')"
+        failures=$((failures + 1))
+    fi
+    rm -f "$root_windows"
+    [[ -s $ran_in/shown.png ]] && cp "$ran_in/shown.png" "$shots/atspi-elevated-main-$language.png"
+    # The worker ends when its input closes with the app, within a second.
+    for _ in $(seq 10); do
+        [[ -z $(relaunched_instances) ]] && break
+        sleep 0.1
+    done
+    [[ -z $(relaunched_instances) ]] || {
+        echo "FAIL: the worker still runs a second after the window quit"
+        failures=$((failures + 1))
+    }
+}
+
+skip() {
+    echo "SKIP: $*"
+    exit 0
+}
+if [[ ${DEZI_ELEVATION_TEST:-} == 1 ]]; then
+    polkit_setup "$2" "$3" "$4"
+    elevated=1
+    rule_answers YES
+    mkdir -p "$shots"
+else
+    echo "note: the elevation through the real polkit was left out; it changes the machine (.ci/run sets DEZI_ELEVATION_TEST=1)"
+fi
 
 for pair in en=C.UTF-8 de=de_DE.UTF-8; do
     language=${pair%%=*}
     lang=${pair#*=}
     run_as nobody nogroup welcome "$language" "$lang"
-    run_as root root main "$language" "$lang"
+    [[ $elevated -eq 1 ]] && elevated_run "$language" "$lang"
 done
 
-[[ $failures -eq 0 ]] && echo "PASS: welcome and main window driven through AT-SPI in English and German"
+[[ $elevated -eq 1 ]] && what="welcome window and, after elevation, main window" || what="welcome window"
+[[ $failures -eq 0 ]] && echo "PASS: $what driven through AT-SPI in English and German"
 exit $((failures > 0))

@@ -5,11 +5,14 @@
 """Drives the running app through the accessibility bus as a screen-reader user would: finds
 controls by their accessible names, presses them and reads the texts shown.
 
-Usage: drive.py SCENARIO LANGUAGE APP_PID
-  welcome  an ordinary user's instance: the welcome window, a refused elevation, Quit
-  main     a root instance: the main window's start, a web link with no browser for root, Quit
+Usage: drive.py SCENARIO LANGUAGE APP_PID [SCREENSHOT]
+  welcome   an ordinary user's instance: the welcome window, a refused elevation, Quit
+  elevated  a user whom polkit grants the rights: the welcome button, then the main window the
+            user's app shows with the root worker behind it, its start texts (saved as a
+            picture at SCREENSHOT), Close
 Prints one line per check; exits 1 on the first failure."""
 
+import subprocess
 import sys
 import time
 
@@ -29,8 +32,6 @@ WORDS = {
         "home page": "Open the maker's home page",
         "update": "Check for updates",
         "start text": "Press Scan to look for",
-        "address box": "Open this address in your web browser:",
-        "ok": "OK",
         "minimise": "Minimise",
         "close": "Close",
     },
@@ -44,8 +45,6 @@ WORDS = {
         "home page": "Die Homepage des Herstellers öffnen",
         "update": "Nach Updates suchen",
         "start text": "Drücken Sie „Prüfen“",
-        "address box": "Öffnen Sie diese Adresse in Ihrem Webbrowser:",
-        "ok": "OK",
         "minimise": "Minimieren",
         "close": "Schließen",
     },
@@ -159,30 +158,42 @@ def welcome(words, pid):
     press(wait_for(lambda: named(app, words["quit"], Atspi.Role.PUSH_BUTTON), "Quit"))
 
 
-def main(words, pid):
+def screenshot(path):
+    """The main window as a person sees it, for a look after the run."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^DeziZavure$"],
+                           capture_output=True, text=True).stdout.split()
+    if found:
+        subprocess.run(["import", "-window", found[0], path], check=False)
+
+
+def elevated(words, pid, shot):
     app = wait_for(lambda: application(pid), "the app on the accessibility bus")
-    wait_for(lambda: named(app, words["scan"], Atspi.Role.PUSH_BUTTON), "the Scan button")
+    press(wait_for(lambda: named(app, words["continue"], Atspi.Role.PUSH_BUTTON),
+                   "the button " + words["continue"]))
+    # polkit grants the rights: the same process shows the main window once the worker runs.
+    wait_for(lambda: named(app, words["scan"], Atspi.Role.PUSH_BUTTON), "the Scan button",
+             patience=60)
     every_control_is_named(app)
     check(any(t.startswith(words["start text"]) for t in texts(app)),
           "the start panel reads " + words["start text"] + "…")
     check(named(app, words["update"], Atspi.Role.PUSH_BUTTON) is not None,
           "the update button is named " + words["update"])
+    check(named(app, words["home page"], Atspi.Role.PUSH_BUTTON) is not None,
+          "the link button is named " + words["home page"])
     check(named(app, words["minimise"], Atspi.Role.PUSH_BUTTON) is not None,
           "the title strip's button is named " + words["minimise"])
-    # No browser runs as root: the address is shown instead.
-    press(named(app, words["home page"], Atspi.Role.PUSH_BUTTON))
-    box = wait_for(lambda: next((t for t in texts(app) if t.startswith(words["address box"])), None),
-                   "the address box")
-    check("http://www.tolvane.com/" in box, "the address box reads: " + box.replace("\n", " "))
-    press(wait_for(lambda: named(app, words["ok"], Atspi.Role.PUSH_BUTTON), "OK"))
-    wait_for(lambda: None if any(t.startswith(words["address box"]) for t in texts(app)) else 1,
-             "the address box to close")
+    if shot:
+        screenshot(shot)
     # Nothing was found since the start, so closing the window quits at once.
     press(named(app, words["close"], Atspi.Role.PUSH_BUTTON))
 
 
 if __name__ == "__main__":
     scenario, language, pid = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    shot = sys.argv[4] if len(sys.argv) > 4 else None
     Atspi.init()
-    {"welcome": welcome, "main": main}[scenario](WORDS[language], pid)
+    if scenario == "welcome":
+        welcome(WORDS[language], pid)
+    else:
+        elevated(WORDS[language], pid, shot)
     print("PASS: %s in %s" % (scenario, language))

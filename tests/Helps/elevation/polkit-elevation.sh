@@ -2,104 +2,46 @@
 # SPDX-FileCopyrightText: 2026 DeziZavure contributors
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# The privileged relaunch with the real polkit: a system message bus and polkitd of our own, our
-# action installed with the app's path, and a rule for a test user. Granted: the welcome button
-# leads to a root instance whose arguments are exactly "-root", which works for the test user and
-# shows its main window; pkexec with other arguments runs nothing that takes them. Refused: one
-# "Copy Rights Unsuccessful" line, the welcome window stays and says so, and its Quit button ends
-# the instance with status 0.
-# Changes the machine while it runs (a user, the action, a rule) and undoes it at the end, so it
-# runs only where asked to (.ci/run). Usage: polkit-elevation.sh APP POLICY SCREENSHOT_DIR
+# The privileged worker started with the real polkit: a system message bus and polkitd of our
+# own, our action installed with the worker's path, and a rule for a test user. Granted: the
+# welcome button leads to a root worker whose arguments are exactly "-root", which works for the
+# test user, while the window stays the user's and shows its main window; no dezizavure-gui runs
+# as root; quitting the window ends the worker. pkexec with other arguments runs nothing that
+# takes them. Refused: one "Copy Rights Unsuccessful" line, the welcome window stays and says so,
+# its Quit button ends the app with status 0, and no worker runs.
+# The app starts the worker at its installed path, compiled in; the test puts the built worker
+# there for its run (only where nothing lies there yet) and takes it away at the end.
+# Changes the machine while it runs (a user, the action, a rule, the worker) and undoes it at the
+# end, so it runs only where asked to (.ci/run).
+# Usage: polkit-elevation.sh APP WORKER INSTALLED_WORKER POLICY SCREENSHOT_DIR
 set -uo pipefail
-policy=$2
-shots=$3
+shots=$5
 here=$(dirname "$0")
 source "$here/../../Application/smoke/xvfb-session.sh"
-
-user=dezizavure-test
-home=/tmp/dezizavure-test-home
-action_file=/usr/share/polkit-1/actions/com.tolvane.dezizavure.run.policy
-rule_file=/etc/polkit-1/rules.d/00-dezizavure-test.rules
-polkitd=/usr/lib/polkit-1/polkitd
+source "$here/polkit-session.sh"
 
 skip() {
     echo "SKIP: $*"
     exit 0
 }
 [[ ${DEZI_ELEVATION_TEST:-} == 1 ]] ||
-    skip "it changes the machine (a user, a polkit action and rule); .ci/run sets DEZI_ELEVATION_TEST=1"
-[[ $(id -u) -eq 0 ]] || skip "starting polkitd and a system bus needs root"
-for tool in dbus-daemon dbus-send pkexec pkcheck Xvfb xdotool setpriv useradd import; do
+    skip "it changes the machine (a user, a polkit action and rule, the worker); .ci/run sets DEZI_ELEVATION_TEST=1"
+for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/bootstrap installs it)"
 done
-[[ -x $polkitd ]] || skip "$polkitd is missing (package polkitd)"
-[[ -u $(command -v pkexec) ]] || skip "pkexec is not setuid root"
-[[ -e $action_file || -e $rule_file ]] && skip "an earlier run left $action_file or $rule_file"
 
-bus_pid="" polkitd_pid="" created_user=0 app_pid="" uid="" app="" runtimes=()
-# The root instances that work for the test user, and no others.
-relaunched_instances() {
-    local pid
-    for pid in $(pgrep -x -u 0 dezizavure-gui); do
-        tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "PKEXEC_UID=$uid" && echo "$pid"
-    done
-}
+app_pid="" app="" runtimes=()
 cleanup() {
     [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null
-    [[ -n $uid ]] && relaunched_instances | xargs -r kill 2>/dev/null
-    [[ -n $polkitd_pid ]] && kill "$polkitd_pid" 2>/dev/null
-    [[ -n $bus_pid ]] && kill "$bus_pid" 2>/dev/null
+    polkit_cleanup
     stop_xvfb
-    rm -f "$action_file" "$rule_file"
-    if [[ $created_user -eq 1 ]]; then
-        pkill -u "$user" 2>/dev/null
-        sleep 0.2
-        userdel "$user" 2>/dev/null || echo "note: could not remove the test user $user"
-    fi
-    rm -rf "$home" "${runtimes[@]}"
+    rm -rf "${runtimes[@]}"
     [[ -n $app ]] && rm -rf "${app%/*}"
 }
 trap cleanup EXIT
-# The test user runs the app, and polkit names it in the action: both use a copy that user can
-# reach wherever the checkout lies.
+polkit_setup "$2" "$3" "$4"
+# The test user runs the app: a copy that user can reach wherever the checkout lies.
 app=$(reachable_copy "$(readlink -f "$1")") || skip "could not copy the app for the test user"
-
-# The system bus: the machine's own when it runs, else one of ours.
-if ! dbus-send --system --print-reply --dest=org.freedesktop.DBus / \
-    org.freedesktop.DBus.GetId >/dev/null 2>&1; then
-    mkdir -p /run/dbus
-    rm -f /run/dbus/pid
-    bus_pid=$(dbus-daemon --system --fork --print-pid) || skip "the system bus did not start"
-fi
-
-sed "s|@DEZI_GUI_INSTALLED_PATH@|$app|" "$policy" >"$action_file"
-if ! id "$user" >/dev/null 2>&1; then
-    useradd --no-create-home --home-dir "$home" --shell /usr/sbin/nologin "$user" || skip "cannot add a test user"
-    created_user=1
-fi
-mkdir -p "$home" && chown "$user:" "$home" && chmod 700 "$home"
-uid=$(id -u "$user")
-
-# rule_answers YES|NO: polkitd reads its rules when it starts, so it is started afresh.
-rule_answers() {
-    cat >"$rule_file" <<RULE
-polkit.addRule(function(action, subject) {
-    if (action.id == "com.tolvane.dezizavure.run" && subject.user == "$user") {
-        return polkit.Result.$1;
-    }
-});
-RULE
-    [[ -n $polkitd_pid ]] && kill "$polkitd_pid" 2>/dev/null && wait "$polkitd_pid" 2>/dev/null
-    "$polkitd" --no-debug >/dev/null 2>&1 &
-    polkitd_pid=$!
-    for _ in $(seq 100); do
-        dbus-send --system --print-reply --dest=org.freedesktop.PolicyKit1 \
-            /org/freedesktop/PolicyKit1/Authority org.freedesktop.DBus.Properties.Get \
-            string:org.freedesktop.PolicyKit1.Authority string:BackendName >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    skip "polkitd did not come up on the system bus"
-}
 
 start_xvfb || skip "Xvfb did not start"
 mkdir -p "$shots"
@@ -132,39 +74,55 @@ if start_and_press "$log"; then
         import -window "$main" "$shots/elevated-main.png"
         root_pid=$(relaunched_instances | head -n1)
         if [[ -z $root_pid ]]; then
-            fail "the main window does not belong to a root instance working for $user"
+            fail "the main window is not driving a root worker that works for $user"
         else
             arguments=$(tr '\0' '\n' <"/proc/$root_pid/cmdline")
-            [[ $arguments == "$app"$'\n'"-root" ]] || fail "relaunched with: $arguments"
-            [[ $(stat -c %u "/proc/$root_pid") == 0 ]] || fail "the relaunched instance is not root's"
+            [[ $arguments == "$worker"$'\n'"-root" ]] || fail "the worker was started with: $arguments"
+            [[ $(stat -c %u "/proc/$root_pid") == 0 ]] || fail "the worker is not root's"
+        fi
+        root_windows=$(pgrep -x -u 0 dezizavure-gui)
+        [[ -z $root_windows ]] || fail "a dezizavure-gui runs as root: $root_windows"
+        [[ $(stat -c %u "/proc/$app_pid") == "$uid" ]] || fail "the app no longer runs as $user"
+        # Quitting the window closes the worker's input, which ends it.
+        xdotool windowactivate --sync "$main" key --clearmodifiers ctrl+q 2>/dev/null ||
+            xdotool key --window "$main" ctrl+q
+        timeout 30 tail --pid="$app_pid" -f /dev/null
+        if [[ -n $root_pid ]]; then
+            for _ in $(seq 10); do
+                kill -0 "$root_pid" 2>/dev/null || break
+                sleep 0.1
+            done
+            kill -0 "$root_pid" 2>/dev/null && fail "the worker still runs a second after the window quit"
         fi
     else
-        fail "no main window after the relaunch ($(xvfb_state)); the app said: $(cat "$log")"
+        fail "no main window after elevation ($(xvfb_state)); the app said: $(cat "$log")"
     fi
+    kill "$app_pid" 2>/dev/null
     wait "$app_pid"
     status=$?
-    [[ $status -eq 0 ]] || fail "the unprivileged instance ended with $status"
+    [[ $status -eq 0 ]] || fail "the app ended with $status"
     relaunched_instances | xargs -r kill
 fi
 app_pid=""
 
 # pkexec run by the test user itself (from a shell of that user's, which polkit takes as the
 # subject). The action pins the first argument: with "-root" first, pkexec picks our granted
-# action and the app refuses what follows; with anything else first the action is not ours but
-# polkit's default one, which wants an administrator (no agent here), so nothing runs.
+# action and the worker refuses what follows; with anything else first the action is not ours
+# but polkit's default one, which wants an administrator (no agent here), so nothing runs.
 said=$(mktemp)
 pkexec_as_user() {
     setpriv --reuid="$user" --regid="$user" --init-groups \
         env -i DISPLAY="$DISPLAY" PATH=/usr/bin:/bin \
-        bash -c 'pkexec "$@"; status=$?; exit $status' pkexec "$app" "$@" >/dev/null 2>"$said"
+        bash -c 'pkexec "$@"; status=$?; exit $status' pkexec "$worker" "$@" >/dev/null 2>"$said"
 }
+refusal="^dezizavure-worker: started by the desktop app only"
 pkexec_as_user -root -platform marked
 status=$?
-[[ $status -eq 2 ]] && grep -q "^Refused to start with administrator rights" "$said" ||
-    fail "pkexec $app -root -platform marked: status $status: $(cat "$said")"
+[[ $status -eq 2 ]] && grep -q "$refusal" "$said" ||
+    fail "pkexec $worker -root -platform marked: status $status: $(cat "$said")"
 pkexec_as_user -platform marked -root
 status=$?
-[[ $status -eq 127 ]] && ! grep -q "Refused to start" "$said" ||
+[[ $status -eq 127 ]] && ! grep -q "$refusal" "$said" ||
     fail "pkexec took our action for another first argument: status $status: $(cat "$said")"
 rm -f "$said"
 
@@ -190,10 +148,10 @@ if start_and_press "$log"; then
     [[ $status -eq 0 ]] || fail "refused: the instance ended with $status"
     lines=$(grep -c "^Copy Rights Unsuccessful: " "$log")
     [[ $lines -eq 1 ]] || fail "refused: $lines 'Copy Rights Unsuccessful' lines in: $(cat "$log")"
-    [[ -z $(relaunched_instances) ]] || fail "refused, yet a root instance runs"
+    [[ -z $(relaunched_instances) ]] || fail "refused, yet a root worker runs"
 fi
 app_pid=""
 rm -f "$log"
 
-[[ $failures -eq 0 ]] && echo "PASS: granted relaunch as root with '-root' for uid $uid; other arguments refused by the app or by polkit; refusal logged once, exit 0"
+[[ $failures -eq 0 ]] && echo "PASS: granted: the user's window drives a root worker started with '-root' for uid $uid, no root window, the worker ends with the window; other arguments refused by the worker or by polkit; refusal logged once, exit 0"
 exit $((failures > 0))
