@@ -42,7 +42,8 @@ expect() {
     fi
 }
 
-expect "check-update clean facts quarantine scan" ""
+expect "check-update clean facts help quarantine scan" ""
+expect "check-update clean facts quarantine scan" help ""
 expect "check-update clean" c
 expect "--help --version" --
 expect "--root" scan --ro
