@@ -487,19 +487,26 @@ TEST_F(WorkerLossTest, AWorkerKilledMidCleanIsSaidAndNeverShownAsClean) {
     settings.workerWhenPrivileged = true;
     settings.workerCommand = QStringList{"/usr/bin/python3", DEZI_TEST_PEERS_DIR "/dying-worker.py"} +
                              workerHostCommand(DEZI_WORKER_TEST_HOST);
-    scanNow();
-    ASSERT_TRUE(isShownInWindow("alertTrojanView"));
-    button("removeButton")->click();
-    ASSERT_TRUE(waitUntil([this] { return !app().isWorking(); }));
-    const QString said = label("resultText")->text();
-    EXPECT_TRUE(said.startsWith("The administrator part of DeziZavure ended before the work was "
-                                "done."))
-        << said.toStdString();
-    EXPECT_NE(said, "clean End");
-    EXPECT_FALSE(button("scanButton")->isEnabled());
-    EXPECT_FALSE(isShownInWindow("restoreButton"));
-    EXPECT_TRUE(exists("/Library/Application Support/google/startp"));
-    saveScreenshot(app().window(), "main-worker-lost");
+    for (const auto& [locale, said] : std::vector<std::pair<const char*, const char*>>{
+             {"en_US", "The administrator part of DeziZavure ended before the work was done."},
+             {"de_DE", "Der Administratorteil von DeziZavure wurde beendet, bevor die Arbeit"}}) {
+        SCOPED_TRACE(locale);
+        QTranslator table;
+        ASSERT_TRUE(loadStringTable(table, QLocale(locale)));
+        QCoreApplication::installTranslator(&table);
+        resetApp();
+        scanNow();
+        ASSERT_TRUE(isShownInWindow("alertTrojanView"));
+        button("removeButton")->click();
+        ASSERT_TRUE(waitUntil([this] { return !app().isWorking(); }));
+        const QString result = label("resultText")->text();
+        EXPECT_TRUE(result.startsWith(QString::fromUtf8(said))) << result.toStdString();
+        EXPECT_FALSE(button("scanButton")->isEnabled());
+        EXPECT_FALSE(isShownInWindow("restoreButton"));
+        EXPECT_TRUE(exists("/Library/Application Support/google/startp"));
+        saveScreenshot(app().window(), std::string("main-worker-lost-") + locale);
+        QCoreApplication::removeTranslator(&table);
+    }
 }
 
 }  // namespace

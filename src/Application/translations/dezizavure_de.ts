@@ -334,6 +334,14 @@
         <translation>Aus der Quarantäne wiederhergestellt</translation>
     </message>
     <message>
+        <source>The administrator part of DeziZavure ended before the work was done. What it changed is unknown: start DeziZavure again and press Scan.</source>
+        <translation>Der Administratorteil von DeziZavure wurde beendet, bevor die Arbeit getan war. Was er verändert hat, ist unbekannt: Starten Sie DeziZavure erneut und drücken Sie „Prüfen“.</translation>
+    </message>
+    <message>
+        <source>The administrator part of DeziZavure ended. Start DeziZavure again to scan or remove.</source>
+        <translation>Der Administratorteil von DeziZavure wurde beendet. Starten Sie DeziZavure erneut, um zu scannen oder zu entfernen.</translation>
+    </message>
+    <message>
         <source>Nothing was restored</source>
         <translation>Nichts wurde wiederhergestellt</translation>
     </message>

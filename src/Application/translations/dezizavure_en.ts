@@ -334,6 +334,14 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>The administrator part of DeziZavure ended before the work was done. What it changed is unknown: start DeziZavure again and press Scan.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The administrator part of DeziZavure ended. Start DeziZavure again to scan or remove.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Nothing was restored</source>
         <translation type="unfinished"></translation>
     </message>
