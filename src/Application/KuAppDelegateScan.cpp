@@ -204,9 +204,9 @@ void KuAppDelegate::restoreFiles() {
     runInBackground<Quarantine::RestoreOutcome>(
         restoreWatcher_, [folder, entry](Session::RunControl*) {
             auto store = Quarantine::Store::open(folder, /*create=*/false);
-            if (auto* reason = std::get_if<std::string>(&store)) {
+            if (auto* reason = std::get_if<Platform::Problem>(&store)) {
                 Quarantine::RestoreOutcome unread;
-                unread.entryId = entry;
+                unread.entryIds = {entry};
                 unread.error = *reason;
                 return unread;
             }
@@ -222,7 +222,7 @@ void KuAppDelegate::showRestoreOutcome(const Quarantine::RestoreOutcome& outcome
     const auto accounts = KuEngineReport::whatWasRestored(outcome);
     setDetailItems(localized("What was restored"), accounts);
     QString result;
-    if (outcome.error) {
+    if (outcome.error && outcome.restored.empty()) {
         result = localized("Nothing was restored");
     } else if (!outcome.refused.empty()) {
         result =
