@@ -136,6 +136,28 @@ GeneratedVolume generateServices(const std::string& root, std::size_t services) 
     return volume;
 }
 
+GeneratedVolume generateTrojanFolder(const std::string& root, std::size_t files) {
+    GeneratedVolume volume;
+    volume.root = root;
+    volume.home = root + "/Users/bench";
+    const std::string program = "/Library/Application Support/google/startp";
+    const fs::path agents = fs::path(volume.home) / "Library/LaunchAgents";
+    fs::create_directories(agents);
+    writeFile(agents / "www.google.com.tstart.plist",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+              "<key>Label</key><string>www.google.com.tstart</string>\n"
+              "<key>Program</key><string>" +
+                  program + "</string>\n</dict>\n</plist>\n");
+    const std::string content(512, 'x');
+    for (std::size_t i = 0; i < files; ++i) {
+        const fs::path folder = fs::path(root + program) / ("part" + std::to_string(i / 100));
+        if (i % 100 == 0) fs::create_directories(folder);
+        writeFile(folder / ("file" + std::to_string(i)), content);
+    }
+    volume.serviceFiles.push_back((agents / "www.google.com.tstart.plist").string());
+    return volume;
+}
+
 void generateCacheTree(GeneratedVolume& volume, std::size_t entries) {
     fs::path folders = fs::path(volume.root) / "var/folders";
     // Each user: 3 folders (xx, user, C) plus T and -Caches-; ~2,000 files a user.

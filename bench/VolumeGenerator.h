@@ -32,6 +32,10 @@ struct GeneratedBundles {
 
 GeneratedVolume generateServices(const std::string& root, std::size_t services);
 GeneratedBundles generateBundles(const std::string& root, std::size_t bundles);
+
+// An OSX/Olyx.A infection whose program is a folder of `files` small files (a hundred to a
+// folder), started by the launch agent of the home ROOT/Users/bench.
+GeneratedVolume generateTrojanFolder(const std::string& root, std::size_t files);
 void generateCacheTree(GeneratedVolume& volume, std::size_t entries);
 // Puts back the cache files that a sweep deleted, so the sweep can be measured again.
 void restoreCacheFiles(const GeneratedVolume& volume);

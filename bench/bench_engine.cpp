@@ -6,12 +6,17 @@
 //  (b) the Launch Services cache sweep of a /var/folders tree of M entries against `find` over the
 //      same tree, with the sweep's peak memory (it runs in a process of its own);
 //  (c) a scan of a volume with B application bundles (in /Applications and the home's) against
-//      reading their Info.plist files raw.
+//      reading their Info.plist files raw;
+//  (d) a clean whose trojan is a folder of K files (10,000 by default), with the quarantine store
+//      keeping every one of them against the same clean without the store.
 // With --ratios it prints instead the command-line tool's ratios that bench/ratios reports (see
 // Ratios.h), each pair of programs run interleaved.
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +44,7 @@ struct Options {
     std::size_t services = 10000;
     std::size_t cacheEntries = 1000000;
     std::size_t bundles = 300;
+    std::size_t keptFiles = 10000;
     int repeat = 5;
     std::string sweepOnlyRoot;  // internal: run one sweep in this process and exit
     bool ratios = false;
@@ -167,6 +174,46 @@ void benchmarkSweep(const std::string& self, const std::string& root, std::size_
         volume.cacheEntries, volume.cacheFiles.size(), sweep, find, sweep / find, peak / 1024.0);
 }
 
+// One clean of a freshly generated volume, through the session as both front ends run it; its
+// seconds, or a negative number when it did not remove the trojan.
+double timedClean(const std::string& root, std::size_t files,
+                  const std::optional<std::string>& store) {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    GeneratedVolume volume = generateTrojanFolder(root, files);
+    if (store) std::filesystem::remove_all(*store, ignored);
+    ::sync();
+    const Session::TargetSession session(Session::Target(volume.root, {volume.home}));
+    Session::CleanOutcome outcome;
+    const double seconds = secondsOf([&] { outcome = session.clean({false, store}); });
+    const bool removed =
+        !outcome.refused() && outcome.remaining.isEmpty() &&
+        !std::filesystem::exists(root + "/Library/Application Support/google/startp");
+    return removed ? seconds : -1;
+}
+
+void benchmarkClean(const std::string& scratch, std::size_t files, int repeat) {
+    std::printf("cleaning a trojan folder of %zu files, with and without the store...\n", files);
+    const std::string root = scratch + "/clean";
+    const std::string store = scratch + "/store";
+    double without = 1e30;
+    double with = 1e30;
+    for (int i = 0; i < repeat; ++i) {
+        const double plain = timedClean(root, files, std::nullopt);
+        const double kept = timedClean(root, files, store);
+        if (plain < 0 || kept < 0) {
+            std::printf("(c) the clean did not remove the trojan; no figures\n");
+            return;
+        }
+        without = std::min(without, plain);
+        with = std::min(with, kept);
+    }
+    std::printf(
+        "(c) clean of %zu kept files: with the store %.3f s, without %.3f s, ratio %.2f "
+        "(target <= 3.00)\n",
+        files, with, without, with / without);
+}
+
 Options parse(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; i += 2) {
@@ -180,6 +227,7 @@ Options parse(int argc, char** argv) {
         if (flag == "--services") options.services = std::stoul(argv[i + 1]);
         if (flag == "--cache-entries") options.cacheEntries = std::stoul(argv[i + 1]);
         if (flag == "--bundles") options.bundles = std::stoul(argv[i + 1]);
+        if (flag == "--kept-files") options.keptFiles = std::stoul(argv[i + 1]);
         if (flag == "--repeat") options.repeat = std::stoi(argv[i + 1]);
         if (flag == "--sweep-only") options.sweepOnlyRoot = argv[i + 1];
         if (flag == "--lists") options.ratioSizes.lists = std::stoul(argv[i + 1]);
@@ -213,6 +261,7 @@ int main(int argc, char** argv) {
         benchmarkScan(scratch + "/scan", options.services, options.repeat);
         benchmarkBundles(scratch + "/bundles", options.bundles, options.repeat);
         benchmarkSweep(self, scratch + "/sweep", options.cacheEntries, options.repeat);
+        benchmarkClean(scratch, options.keptFiles, options.repeat);
     }
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);

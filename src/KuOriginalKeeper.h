@@ -41,7 +41,8 @@ class KuOriginalKeeper {
     virtual ~KuOriginalKeeper() = default;
 
     // Where the original went, or why it could not be kept.
-    virtual std::variant<RemovalStep::Kept, std::string> keep(const KuOriginal& original) = 0;
-    // The change that followed keep() failed: the original is still in its place.
-    virtual void discard(const RemovalStep::Kept& kept) = 0;
+    virtual std::variant<RemovalStep::Kept, Problem> keep(const KuOriginal& original) = 0;
+    // The change that followed keep() failed. What is still in its place is forgotten; what a
+    // folder's removal deleted before it stopped stays kept, and its paths are returned.
+    virtual std::vector<std::string> discard(const RemovalStep::Kept& kept) = 0;
 };

@@ -248,8 +248,8 @@ std::optional<FileError> KuRemovalRun::rewriteWithoutKey(RemovalStep& step) cons
 std::optional<FileError> KuRemovalRun::keepOriginal(RemovalStep& step,
                                                     const KuOriginal& original) const {
     auto kept = keeper_->keep(original);
-    if (auto* refusal = std::get_if<std::string>(&kept)) {
-        return FileError::refused({Problem::Kind::kOriginalNotKept, 0, *refusal});
+    if (auto* refusal = std::get_if<Problem>(&kept)) {
+        return FileError::refused(Problem(Problem::Kind::kOriginalNotKept).withCause(*refusal));
     }
     step.kept = std::get<RemovalStep::Kept>(std::move(kept));
     step.kept->alsoRemoved = original.alsoRemoved;
@@ -258,8 +258,17 @@ std::optional<FileError> KuRemovalRun::keepOriginal(RemovalStep& step,
 
 void KuRemovalRun::forgetKept(RemovalStep& step) const {
     if (!step.kept) return;
-    keeper_->discard(*step.kept);
-    step.kept.reset();
+    std::vector<std::string> deleted = keeper_->discard(*step.kept);
+    if (deleted.empty()) {
+        step.kept.reset();
+        return;
+    }
+    // The folder went in part: what went is kept, and the step says so beside why it stopped.
+    Problem partly(Problem::Kind::kRemovedPartly, 0, {}, {},
+                   static_cast<std::int64_t>(deleted.size()));
+    if (step.reason) partly.causes.push_back(*step.reason);
+    step.reason = std::move(partly);
+    step.kept->deletedInside = std::move(deleted);
 }
 
 void KuRemovalRun::remove(RemovalStep& step, RemovalResult& failures) const {

@@ -61,6 +61,9 @@ struct RemovalStep {
         // What the step removed besides the threat, in words a person reads: the other variables
         // of an environment setting, the other lines of a configuration file.
         std::vector<std::string> alsoRemoved;
+        // For a folder whose removal stopped halfway: what inside was deleted before it stopped.
+        // Their originals stay kept; everything else is still in its place.
+        std::vector<std::string> deletedInside;
 
         bool operator==(const Kept&) const = default;
     };

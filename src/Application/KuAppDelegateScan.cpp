@@ -226,7 +226,7 @@ void KuAppDelegate::showRestoreOutcome(const Quarantine::RestoreOutcome& outcome
     const auto accounts = KuEngineReport::whatWasRestored(outcome);
     setDetailItems(localized("What was restored"), accounts);
     QString result;
-    if (outcome.error) {
+    if (outcome.error && outcome.restored.empty()) {
         result = localized("Nothing was restored");
     } else if (!outcome.refused.empty()) {
         result =

@@ -124,9 +124,14 @@ KuCleanCounts counts(const Session::CleanOutcome& outcome) {
 }
 
 std::vector<KuPathAccount> whatWasRestored(const Quarantine::RestoreOutcome& outcome) {
-    if (outcome.error) return {{"", QString::fromStdString(*outcome.error), false}};
     std::vector<KuPathAccount> accounts;
+    // An entry that could not be read, or marked, is its words alone.
+    if (outcome.error) accounts.push_back({"", kuProblemText(*outcome.error), false});
+    if (outcome.error && outcome.restored.empty()) return accounts;
     for (const auto& path : outcome.restored) accounts.push_back({path, words("restored")});
+    for (const auto& note : outcome.notes) {
+        accounts.push_back({note.path, words("restored: %1").arg(kuProblemText(note.reason))});
+    }
     for (const auto& refused : outcome.refused) {
         accounts.push_back(
             {refused.path, words("not restored: %1").arg(kuProblemText(refused.reason))});

@@ -75,6 +75,14 @@ QString programFailed(const char* text, const Problem& problem) {
     return words(text).arg(pathText(problem.subject), systemText(problem.error));
 }
 
+QString causeText(const Problem& problem);
+
+// Bytes as whole MiB, rounded up as the command line rounds them.
+qint64 mebibytes(std::int64_t bytes) {
+    constexpr std::int64_t kMiB = 1024 * 1024;
+    return bytes <= 0 ? 0 : (bytes + kMiB - 1) / kMiB;
+}
+
 }  // namespace
 
 QString kuProblemText(const Problem& problem) {
@@ -152,9 +160,8 @@ QString kuProblemText(const Problem& problem) {
         case Kind::kLibraryKeptForList:
             return withSubject("kept: %1 still injects it and could not be repaired", problem);
         case Kind::kOriginalNotKept:
-            // What the quarantine store says comes in its own words.
             return words("its original could not be kept, so it was not changed: %1")
-                .arg(QString::fromStdString(problem.subject));
+                .arg(causeText(problem));
         case Kind::kSweepOutside:
             return words("it leads outside the target; not swept");
         case Kind::kSweepPartly:
@@ -168,7 +175,7 @@ QString kuProblemText(const Problem& problem) {
         case Kind::kReadOnlyVolume:
             return withPlace("%1 is on a volume mounted read-only; nothing was changed", problem);
         case Kind::kQuarantineUnavailable:
-            return words("%1; nothing was changed").arg(QString::fromStdString(problem.subject));
+            return words("%1; nothing was changed").arg(causeText(problem));
         case Kind::kNeedsRoot:
             return words("cleaning the running system needs root rights (run it with sudo)");
         case Kind::kAlreadyThere:
@@ -187,6 +194,91 @@ QString kuProblemText(const Problem& problem) {
             return words("its kept copy is damaged");
         case Kind::kLinkTargetNotKept:
             return words("its link target was not kept");
+        case Kind::kStoreNotAbsolute:
+            return withPlace("the quarantine store %1 is refused: it is not an absolute path",
+                             problem);
+        case Kind::kStoreFolderIsLink:
+            return withPlace("the quarantine store is refused: %1 is a link", problem);
+        case Kind::kStoreFolderOwner:
+            return words("the quarantine store is refused: %1 belongs to user %2, not to root")
+                .arg(pathText(problem.place), QString::number(problem.number));
+        case Kind::kStoreFolderWritable:
+            return withPlace("the quarantine store is refused: others may write to %1", problem);
+        case Kind::kStoreUnreachable:
+            return words("cannot open the quarantine store %1: %2")
+                .arg(pathText(problem.place), systemText(problem.error));
+        case Kind::kStoreEmpty:
+            return withPlace("the quarantine store %1 holds no entry", problem);
+        case Kind::kNoSuchEntry:
+            return words("no entry %1 in %2")
+                .arg(QString::fromStdString(problem.subject), pathText(problem.place));
+        case Kind::kEntryUnreadable:
+            return words("cannot read entry %1: %2")
+                .arg(QString::fromStdString(problem.subject), systemText(problem.error));
+        case Kind::kManifestRefused:
+            return words("the manifest of %1 is refused: %2")
+                .arg(QString::fromStdString(problem.subject), causeText(problem));
+        case Kind::kManifestMalformed:
+            return words("record %1 is malformed (\"%2\")")
+                .arg(problem.number)
+                .arg(QString::fromStdString(problem.subject));
+        case Kind::kManifestUnknownVersion:
+            return words("it is of an unknown version");
+        case Kind::kManifestOtherEntry:
+            return words("it names another entry");
+        case Kind::kNotMadeByRoot:
+            return problem.number == 0 ? words("its folder was not made by root")
+                                       : words("its manifest was not made by root");
+        case Kind::kChangedWhileKept:
+            return words("it changed while it was being kept");
+        case Kind::kNestedTooDeep:
+            return withNumber("it is nested deeper than %1 levels", problem);
+        case Kind::kOutsideTarget:
+            return words("it lies outside the target's root and home folders");
+        case Kind::kCopyFailed:
+            return words("cannot copy it: %1").arg(systemText(problem.error));
+        case Kind::kManifestUnwritable:
+            return words("cannot write the manifest: %1").arg(systemText(problem.error));
+        case Kind::kManifestFull:
+            return withNumber("the entry's manifest would grow past %1 MiB", problem);
+        case Kind::kStoreFull:
+            return words("the quarantine store needs %1 MiB but has %2 MiB free")
+                .arg(mebibytes(problem.number))
+                .arg(mebibytes(problem.total));
+        case Kind::kRemovedPartly:
+            return words(
+                       "removed only in part: %1 entries inside were deleted and are kept in "
+                       "quarantine, the rest stayed: %2")
+                .arg(problem.number)
+                .arg(causeText(problem));
+        case Kind::kInsideOtherMount:
+            return withSubject("%1 is another file system; it would not be removed", problem);
+        case Kind::kBaseNotPinned:
+            return words("its entry does not say which folder the clean worked in");
+        case Kind::kBaseChanged:
+            return withPlace("%1 is no longer the folder the clean worked in", problem);
+        case Kind::kNotInTarget:
+            return words("it lies outside the target of its entry");
+        case Kind::kSetIdBitsDropped:
+            return words("its set-user-ID and set-group-ID bits are not restored");
+        case Kind::kSocketNotRecreated:
+            return words("a socket is not recreated");
+        case Kind::kDeviceNotRecreated:
+            return words("a device is not recreated");
+        case Kind::kAttributeNotRestored:
+            return words("its extended attribute %1 was not restored: %2")
+                .arg(QString::fromStdString(problem.subject), systemText(problem.error));
+        case Kind::kNotInEntry:
+            return words("entry %1 holds no such path")
+                .arg(QString::fromStdString(problem.subject));
+        case Kind::kNoEntryHolds:
+            return withPlace("no entry of %1 holds it", problem);
+        case Kind::kEntryNotMarked:
+            return words("the originals were put back, but the entry could not be marked: %1")
+                .arg(causeText(problem));
+        case Kind::kNotPurged:
+            return words("cannot purge %1: %2")
+                .arg(QString::fromStdString(problem.subject), causeText(problem));
         case Kind::kNoRightsToChange:
             return words("no rights to change %1 (%2); nothing was changed")
                 .arg(pathText(problem.place), systemText(problem.error));
@@ -197,3 +289,11 @@ QString kuProblemText(const Problem& problem) {
 QString kuProblemText(const std::optional<Problem>& problem) {
     return problem ? kuProblemText(*problem) : QString();
 }
+
+namespace {
+
+QString causeText(const Problem& problem) {
+    return problem.causes.empty() ? systemText(0) : kuProblemText(problem.causes.front());
+}
+
+}  // namespace

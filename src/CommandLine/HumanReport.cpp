@@ -52,6 +52,13 @@ void writeThreatSection(std::ostream& out, std::string_view heading,
 // their own settings back.
 void writeQuarantine(std::ostream& out, const std::string& entry, const RemovalPlan& steps) {
     for (const auto& step : steps) {
+        if (!step.kept || step.kept->deletedInside.empty()) continue;
+        out << "Removed only in part, " << shown(step.path) << " stayed; deleted inside it:\n";
+        for (const auto& path : step.kept->deletedInside) out << "  " << shown(path) << '\n';
+        out << "  These can be restored: dezizavure quarantine restore " << entry << ' '
+            << shown(step.path) << '\n';
+    }
+    for (const auto& step : steps) {
         if (!step.kept || step.kept->alsoRemoved.empty()) continue;
         out << "Removed with the threat from " << shown(step.path) << ":\n";
         for (const auto& content : step.kept->alsoRemoved) out << "  " << shown(content) << '\n';

@@ -71,8 +71,14 @@ Json stepList(const RemovalPlan& steps) {
         if (step.action == RemovalStep::Action::kRepair) entry["key"] = text(step.key);
         entry["result"] = outcomeName(step);
         entry["reason"] = text(Platform::englishText(step.reason));
-        if (step.kept)
+        if (step.kept) {
             entry["quarantine"] = {{"entry", step.kept->entry}, {"item", step.kept->item}};
+            if (!step.kept->deletedInside.empty()) {
+                Json deleted = Json::array();
+                for (const auto& path : step.kept->deletedInside) deleted.push_back(text(path));
+                entry["quarantine"]["deleted_inside"] = std::move(deleted);
+            }
+        }
         list.push_back(std::move(entry));
     }
     return list;

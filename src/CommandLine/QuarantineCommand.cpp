@@ -3,15 +3,19 @@
 
 #include "CommandLine/QuarantineCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <variant>
 
 #include "CommandLine/CleanQuarantine.h"
 #include "CommandLine/ExitStatus.h"
 #include "CommandLine/JsonEnvelope.h"
 #include "CommandLine/TerminalText.h"
+#include "Quarantine/EntryList.h"
 #include "Quarantine/Restore.h"
 #include "Quarantine/Store.h"
 
@@ -25,16 +29,19 @@ constexpr std::string_view kUsage =
     "Usage: dezizavure quarantine list|restore|purge [OPTIONS]\n"
     "The originals that each clean kept before it deleted or rewrote them.\n"
     "  list                 the entries, newest first, with their items\n"
-    "  restore ID|latest    put an entry's originals back\n"
+    "  restore ID|latest [PATH...]\n"
+    "                       put an entry's originals back\n"
     "  purge ID...|--all|--older-than DAYS\n"
     "                       remove entries from the store\n"
     "Run 'dezizavure quarantine COMMAND --help' for a command's options.\n";
 
 std::string shown(std::string_view bytes) { return TerminalText::escaped(bytes); }
 
-std::variant<Quarantine::Store, std::string> openStore(const std::string& folder) {
+std::variant<Quarantine::Store, Platform::Problem> openStore(const std::string& folder) {
     return Quarantine::Store::open(folder, false);
 }
+
+std::string words(const Platform::Problem& problem) { return Platform::englishText(problem); }
 
 Json itemJson(const Quarantine::Item& item) {
     Json value = {{"item", item.number},
@@ -51,36 +58,54 @@ Json itemJson(const Quarantine::Item& item) {
                   {"sha256", item.sha256}};
     if (item.repairedSha256) value["repaired_sha256"] = *item.repairedSha256;
     if (item.linkTarget) value["link_target"] = text(*item.linkTarget);
+    if (item.type == Quarantine::Item::Type::kCharDevice ||
+        item.type == Quarantine::Item::Type::kBlockDevice) {
+        value["device_number"] = item.deviceNumber;
+    }
     Json alsoRemoved = Json::array();
     for (const auto& content : item.alsoRemoved) alsoRemoved.push_back(text(content));
     value["also_removed"] = std::move(alsoRemoved);
+    if (!item.attributes.empty()) {
+        Json attributes = Json::array();
+        for (const auto& attribute : item.attributes) attributes.push_back(text(attribute.name));
+        value["attributes"] = std::move(attributes);
+    }
     value["restored"] = item.restored;
+    if (item.stayed) value["stayed"] = true;
     return value;
 }
 
 Json entryJson(const Quarantine::Entry& entry) {
     Json homes = Json::array();
-    for (const auto& home : entry.homes) homes.push_back(text(home));
+    for (const auto& home : entry.homes) homes.push_back(text(home.path));
     Json items = Json::array();
     for (const auto& item : entry.items) items.push_back(itemJson(item));
     return {{"id", entry.id},
             {"created", entry.created},
-            {"tool_version", entry.toolVersion},
-            {"target", {{"root", text(entry.targetRoot)}, {"homes", std::move(homes)}}},
+            {"tool_version", text(entry.toolVersion)},
+            {"target", {{"root", text(entry.root.path)}, {"homes", std::move(homes)}}},
             {"restored", entry.restored ? Json(*entry.restored) : Json(nullptr)},
             {"items", std::move(items)}};
 }
 
 void writeEntry(std::ostream& out, const Quarantine::Entry& entry) {
-    out << entry.id << "  " << entry.created << "  root " << shown(entry.targetRoot);
+    out << entry.id << "  " << entry.created << "  root " << shown(entry.root.path);
     if (entry.restored) out << "  (restored " << *entry.restored << ")";
     out << '\n';
     for (const auto& item : entry.items) {
         if (item.partOf) continue;
         out << "  " << item.number << ". " << item.action << ' ' << shown(item.path) << "  ("
             << item.role << ", " << shown(item.threat) << (item.restored ? ", restored" : "")
-            << ")\n";
+            << (item.stayed ? ", removed only in part" : "") << ")\n";
     }
+}
+
+// A path as the items of an entry name it: absolute (from the working folder, on the text alone)
+// and normalised, so "startp/", "./startp" and "startp" name the same item.
+std::string itemPathOf(const std::string& operand) {
+    std::error_code ignored;
+    std::filesystem::path path = std::filesystem::absolute(operand, ignored);
+    return Quarantine::normalPath(path.empty() ? operand : path.string());
 }
 
 // The creation time written in an entry's ID ("20261216T144102Z-...").
@@ -134,8 +159,9 @@ std::string QuarantineSubcommand::storeFolder() const { return quarantineFolder(
 
 std::string_view QuarantineListCommand::help() const {
     return "Usage: dezizavure quarantine list [--quarantine-dir FOLDER] [--json]\n"
-           "Lists the entries of the quarantine store, newest first, with their items.\n"
-           "Exit status: 0 listed, 2 error.\n";
+           "Lists the entries of the quarantine store, newest first, with their items, and each\n"
+           "entry whose manifest cannot be read, with the reason.\n"
+           "Exit status: 0 every entry listed, 1 some entry could not be read, 2 error.\n";
 }
 
 std::optional<std::string> QuarantineListCommand::optionConflict() const {
@@ -146,45 +172,55 @@ std::optional<std::string> QuarantineListCommand::optionConflict() const {
 int QuarantineListCommand::execute(const RunContext& context) {
     const Console& console = context.console;
     auto opened = openStore(storeFolder());
-    if (auto* problem = std::get_if<std::string>(&opened)) return console.error(*problem);
-    const auto& store = std::get<Quarantine::Store>(opened);
-    std::vector<Quarantine::Entry> entries;
-    Json unreadable = Json::array();
-    for (const auto& id : store.entryIds()) {
-        auto loaded = store.load(id);
-        if (auto* problem = std::get_if<std::string>(&loaded)) {
-            unreadable.push_back({{"id", id}, {"reason", text(*problem)}});
-            console.warning(*problem);
-            continue;
-        }
-        entries.push_back(std::get<Quarantine::Entry>(std::move(loaded)));
+    if (auto* problem = std::get_if<Platform::Problem>(&opened)) {
+        return console.error(words(*problem));
     }
+    const auto& store = std::get<Quarantine::Store>(opened);
+    const Quarantine::EntryList listed = Quarantine::list(store);
+    const int status = listed.unreadable.empty() ? kExitClean : kExitFound;
     if (json()) {
         Json document = JsonEnvelope::begin(context.started);
         document["store"] = text(store.folder());
-        Json list = Json::array();
-        for (const auto& entry : entries) list.push_back(entryJson(entry));
-        document["entries"] = std::move(list);
+        Json entries = Json::array();
+        for (const auto& entry : listed.entries) entries.push_back(entryJson(entry));
+        document["entries"] = std::move(entries);
+        Json unreadable = Json::array();
+        for (const auto& entry : listed.unreadable) {
+            unreadable.push_back({{"id", entry.id}, {"reason", text(words(entry.reason))}});
+        }
         document["unreadable"] = std::move(unreadable);
         console.out << JsonEnvelope::finish(document);
-        return kExitClean;
+        return status;
     }
-    if (console.quiet) return kExitClean;
-    if (entries.empty())
+    if (console.quiet) return status;
+    if (listed.empty()) {
         console.out << "The quarantine store " << shown(store.folder()) << " holds no entry.\n";
-    for (const auto& entry : entries) writeEntry(console.out, entry);
-    return kExitClean;
+    }
+    for (const auto& entry : listed.entries) writeEntry(console.out, entry);
+    for (const auto& entry : listed.unreadable) {
+        console.out << entry.id << "  cannot be read: " << shown(words(entry.reason)) << '\n';
+    }
+    if (!listed.unreadable.empty()) {
+        console.out << listed.unreadable.size() << " of "
+                    << listed.unreadable.size() + listed.entries.size()
+                    << " entries cannot be read.\n";
+    }
+    return status;
 }
 
 // restore
 
 std::string_view QuarantineRestoreCommand::help() const {
     return "Usage: dezizavure quarantine restore ID|latest [PATH...] [OPTION...]\n"
-           "Puts the originals of a clean back: the same bytes, mode, owner, group and\n"
-           "modification time. With PATHs, only those (and what lies below them). Nothing is\n"
-           "ever overwritten: a path that exists again, or a repaired list changed since its\n"
-           "repair, is refused with the reason, and the rest is restored.\n"
-           "Exit status: 0 all restored, 1 something was refused, 2 error.\n";
+           "Puts the originals of a clean back: the same bytes, owner, group, permission bits,\n"
+           "extended attributes and modification time. With PATHs, only those (and what lies\n"
+           "below them); with latest and PATHs, each from the newest entry that holds it.\n"
+           "Nothing is ever overwritten: a path that exists again, or a repaired list changed\n"
+           "since its repair, is refused with the reason, and the rest is restored. A restore\n"
+           "writes only into the very folders its clean worked in, and never gives back a\n"
+           "set-user-ID or set-group-ID bit.\n"
+           "Exit status: 0 all restored, 1 something was refused or there was nothing to\n"
+           "restore, 2 error.\n";
 }
 
 void QuarantineRestoreCommand::addCommandOptions(OptionParser& parser) {
@@ -203,43 +239,57 @@ std::optional<std::string> QuarantineRestoreCommand::optionConflict() const {
 int QuarantineRestoreCommand::execute(const RunContext& context) {
     const Console& console = context.console;
     auto opened = openStore(storeFolder());
-    if (auto* problem = std::get_if<std::string>(&opened)) return console.error(*problem);
-    Quarantine::RestoreRequest request{
-        operands_.front(), std::vector<std::string>(operands_.begin() + 1, operands_.end()),
-        dryRun_};
+    if (auto* problem = std::get_if<Platform::Problem>(&opened)) {
+        return console.error(words(*problem));
+    }
+    Quarantine::RestoreRequest request{operands_.front(), {}, dryRun_};
+    for (auto operand = operands_.begin() + 1; operand != operands_.end(); ++operand) {
+        request.paths.push_back(itemPathOf(*operand));
+    }
     const Quarantine::RestoreOutcome outcome =
         Quarantine::restore(std::get<Quarantine::Store>(opened), request);
-    if (outcome.error && outcome.restored.empty() && outcome.refused.empty()) {
-        return console.error(*outcome.error);
-    }
-    const int status = outcome.error             ? kExitError
-                       : outcome.refused.empty() ? kExitClean
-                                                 : kExitFound;
+    const bool nothing = outcome.restored.empty() && outcome.refused.empty();
+    if (outcome.error && nothing) return console.error(words(*outcome.error));
+    const int status = outcome.error                         ? kExitError
+                       : outcome.refused.empty() && !nothing ? kExitClean
+                                                             : kExitFound;
+    auto pathProblems = [](const std::vector<Quarantine::RefusedPath>& list) {
+        Json problems = Json::array();
+        for (const auto& item : list) {
+            problems.push_back({{"path", text(item.path)}, {"reason", text(words(item.reason))}});
+        }
+        return problems;
+    };
     if (json()) {
         Json document = JsonEnvelope::begin(context.started);
-        document["entry"] = outcome.entryId;
+        document["entry"] =
+            outcome.entryIds.empty() ? Json(nullptr) : Json(outcome.entryIds.front());
+        document["entries"] = outcome.entryIds;
         document["dry_run"] = dryRun_;
         Json restored = Json::array();
         for (const auto& path : outcome.restored) restored.push_back(text(path));
         document["restored"] = std::move(restored);
-        Json refused = Json::array();
-        for (const auto& item : outcome.refused) {
-            refused.push_back(
-                {{"path", text(item.path)}, {"reason", text(Platform::englishText(item.reason))}});
-        }
-        document["refused"] = std::move(refused);
-        if (outcome.error) document["error"] = *outcome.error;
+        document["refused"] = pathProblems(outcome.refused);
+        document["notes"] = pathProblems(outcome.notes);
+        if (outcome.error) document["error"] = text(words(*outcome.error));
         console.out << JsonEnvelope::finish(document);
         return status;
     }
-    if (outcome.error) console.error(*outcome.error);
+    if (outcome.error) console.error(words(*outcome.error));
     if (console.quiet) return status;
     if (dryRun_) console.out << "Dry run: nothing was changed.\n";
     const char* restoredWord = dryRun_ ? "Would restore: " : "Restored: ";
     for (const auto& path : outcome.restored) console.out << restoredWord << shown(path) << '\n';
+    for (const auto& item : outcome.notes) {
+        console.out << "Note: " << shown(item.path) << ": " << shown(words(item.reason)) << '\n';
+    }
     for (const auto& item : outcome.refused) {
-        console.out << "Refused: " << shown(item.path) << ": "
-                    << shown(Platform::englishText(item.reason)) << '\n';
+        console.out << "Refused: " << shown(item.path) << ": " << shown(words(item.reason)) << '\n';
+    }
+    if (nothing) {
+        console.out << "Nothing to restore in entry "
+                    << (outcome.entryIds.empty() ? operands_.front() : outcome.entryIds.front())
+                    << ".\n";
     }
     return status;
 }
@@ -281,13 +331,15 @@ std::optional<std::string> QuarantinePurgeCommand::chooseEntries(
     const Quarantine::Store& store, std::vector<std::string>& ids) const {
     const std::vector<std::string> existing = store.entryIds();
     if (!operands_.empty()) {
-        // Every ID named must be there before anything goes.
+        // Every ID named must be there before anything goes; one named twice goes once.
         for (const auto& id : operands_) {
             if (std::find(existing.begin(), existing.end(), id) == existing.end()) {
-                return "no entry " + id + " in " + store.folder() + "; nothing was purged";
+                return words(Platform::Problem(Platform::Problem::Kind::kNoSuchEntry, 0, id,
+                                               store.folder())) +
+                       "; nothing was purged";
             }
+            if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
         }
-        ids = operands_;
         return std::nullopt;
     }
     if (all_) {
@@ -305,7 +357,9 @@ std::optional<std::string> QuarantinePurgeCommand::chooseEntries(
 int QuarantinePurgeCommand::execute(const RunContext& context) {
     const Console& console = context.console;
     auto opened = openStore(storeFolder());
-    if (auto* problem = std::get_if<std::string>(&opened)) return console.error(*problem);
+    if (auto* problem = std::get_if<Platform::Problem>(&opened)) {
+        return console.error(words(*problem));
+    }
     const auto& store = std::get<Quarantine::Store>(opened);
     std::vector<std::string> ids;
     if (auto problem = chooseEntries(store, ids)) return console.error(*problem);
@@ -313,7 +367,7 @@ int QuarantinePurgeCommand::execute(const RunContext& context) {
     std::optional<std::string> failure;
     for (const auto& id : ids) {
         if (auto problem = store.purge(id)) {
-            failure = *problem;
+            failure = words(*problem);
             break;
         }
         purged.push_back(id);

@@ -149,6 +149,12 @@ std::optional<FileError> AtomicFile::replace(const std::string& path, std::strin
                                              const std::optional<struct timespec>& modified) {
     ConfinedParent parent = ConfinedPath::openParent(path, confineTo);
     if (!parent.opened()) return parent.error;
+    return replaceIn(parent, bytes, expected, modified);
+}
+
+std::optional<FileError> AtomicFile::replaceIn(const ConfinedParent& parent, std::string_view bytes,
+                                               const std::optional<FileIdentity>& expected,
+                                               const std::optional<struct timespec>& modified) {
     const int folder = parent.folder.get();
     struct stat original;
     if (auto problem = lookAtOriginal(folder, parent.name, original)) return problem;

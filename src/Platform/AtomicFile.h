@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "Platform/ConfinedPath.h"
 #include "Platform/FileError.h"
 #include "Platform/FileIdentity.h"
 
@@ -28,6 +29,11 @@ class AtomicFile {
     // file carries that modification time instead of the time of the write.
     static std::optional<FileError> replace(
         const std::string& path, std::string_view bytes, const std::string& confineTo = "/",
+        const std::optional<FileIdentity>& original = std::nullopt,
+        const std::optional<struct timespec>& modified = std::nullopt);
+    // The same in a folder already reached (see ConfinedPath), for the entry parent names.
+    static std::optional<FileError> replaceIn(
+        const ConfinedParent& parent, std::string_view bytes,
         const std::optional<FileIdentity>& original = std::nullopt,
         const std::optional<struct timespec>& modified = std::nullopt);
 };

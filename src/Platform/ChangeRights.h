@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "Platform/ConfinedPath.h"
 #include "Platform/FileError.h"
@@ -19,6 +20,13 @@ class ChangeRights {
     // mounted read-write, and neither it nor the entry may be immutable or append-only. Nothing
     // when the change may go ahead; a missing entry needs no rights.
     static std::optional<FileError> problemChangingEntry(const ConfinedParent& parent);
+    // Whether everything inside a folder that goes with its contents can go, so a removal never
+    // stops halfway: every folder inside writable and searchable by this process, no entry
+    // immutable or append-only, no other file system (a bind mount included) and nothing nested
+    // deeper than maxDepth levels. path is the folder's, for naming the entry that stands in
+    // the way.
+    static std::optional<FileError> problemRemovingContents(int folder, const std::string& path,
+                                                            int maxDepth);
 };
 
 }  // namespace Platform

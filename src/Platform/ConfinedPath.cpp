@@ -39,7 +39,10 @@ std::deque<std::string> componentsOf(std::string_view path) {
 // Walks folder components from the base, following only root's links that stay inside it.
 class FolderWalk {
   public:
-    explicit FolderWalk(std::string resolvedBase) : base_(std::move(resolvedBase)) {}
+    // baseFolder, when given, is the base already open: the walk starts over from it and never
+    // looks the base up by its path again.
+    explicit FolderWalk(std::string resolvedBase, int baseFolder = -1)
+        : base_(std::move(resolvedBase)), baseFolder_(baseFolder) {}
 
     ConfinedParent walk(std::deque<std::string> pending, std::string name) {
         if (!restart()) return failure(FileError::fromErrno(errno));
@@ -114,7 +117,9 @@ class FolderWalk {
 
     bool restart() {
         walked_.clear();
-        current_ = FileDescriptor(::open(base_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        current_ = FileDescriptor(
+            baseFolder_ >= 0 ? ::openat(baseFolder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                             : ::open(base_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         return current_.valid();
     }
 
@@ -176,6 +181,7 @@ class FolderWalk {
     }
 
     std::string base_;
+    int baseFolder_ = -1;
     FileDescriptor current_;
     std::vector<std::string> walked_;
 };
@@ -193,7 +199,9 @@ struct WalkStart {
     std::optional<FileError> error;
 };
 
-WalkStart startWalk(const std::string& path, const std::string& base) {
+// With resolvedBase given, the base is not resolved again: it is the path of the folder open.
+WalkStart startWalk(const std::string& path, const std::string& base,
+                    const std::string* resolvedBase = nullptr) {
     auto refuse = [&base](Problem::Kind why, std::string subject = {}) {
         return WalkStart{{}, {}, {}, FileError::refused({why, 0, std::move(subject), base})};
     };
@@ -208,11 +216,17 @@ WalkStart startWalk(const std::string& path, const std::string& base) {
             return refuse(Problem::Kind::kDotComponent, component);
         }
     }
-    std::optional<std::string> resolved = ResolvedBasesScope::resolve(base);
-    if (!resolved) return {{}, {}, {}, FileError::fromErrno(errno)};
+    std::string resolvedPath;
+    if (resolvedBase) {
+        resolvedPath = *resolvedBase;
+    } else {
+        std::optional<std::string> resolved = ResolvedBasesScope::resolve(base);
+        if (!resolved) return {{}, {}, {}, FileError::fromErrno(errno)};
+        resolvedPath = std::move(*resolved);
+    }
     std::string name = std::move(components.back());
     components.pop_back();
-    return {std::move(*resolved), std::move(components), std::move(name), std::nullopt};
+    return {std::move(resolvedPath), std::move(components), std::move(name), std::nullopt};
 }
 
 thread_local ResolvedBasesScope* innermostScope = nullptr;
@@ -244,6 +258,23 @@ ConfinedParent ConfinedPath::openParent(const std::string& path, const std::stri
     WalkStart start = startWalk(path, base);
     if (start.error) return ConfinedParent{FileDescriptor(), std::string(), std::move(start.error)};
     return FolderWalk(start.resolvedBase).walk(std::move(start.folders), std::move(start.name));
+}
+
+ConfinedParent ConfinedPath::openParentIn(const std::string& path, const OpenBase& base) {
+    WalkStart start = startWalk(path, base.path, &base.resolved);
+    if (start.error) return ConfinedParent{FileDescriptor(), std::string(), std::move(start.error)};
+    return FolderWalk(start.resolvedBase, base.folder)
+        .walk(std::move(start.folders), std::move(start.name));
+}
+
+ConfinedEntry ConfinedPath::openEntryIn(const std::string& path, const OpenBase& base) {
+    WalkStart start = startWalk(path, base.path, &base.resolved);
+    if (start.error) {
+        return ConfinedEntry{
+            FileDescriptor(), std::string(), FileDescriptor(), {}, std::move(start.error)};
+    }
+    return FolderWalk(start.resolvedBase, base.folder)
+        .walkToEntry(std::move(start.folders), std::move(start.name));
 }
 
 ConfinedEntry ConfinedPath::openEntry(const std::string& path, const std::string& base) {

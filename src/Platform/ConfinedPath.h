@@ -68,12 +68,26 @@ class ResolvedBasesScope {
     std::vector<std::pair<std::string, std::string>> resolved_;  // given, resolved
 };
 
+// A base folder already open: path is how the paths below it begin, resolved the path of the
+// folder itself with no link in it (an absolute link target inside the base is read against it).
+struct OpenBase {
+    std::string path;
+    std::string resolved;
+    int folder = -1;
+};
+
 class ConfinedPath {
   public:
     // base is trusted as given (it is resolved once); path must be base itself or lie below it,
     // judged on the text. Refuses "." and ".." components and an empty last component.
     static ConfinedParent openParent(const std::string& path, const std::string& base);
     static ConfinedEntry openEntry(const std::string& path, const std::string& base);
+
+    // The same walks from a base that is already open: the base is never looked up by its path
+    // again, so a folder pinned by its identity stays the folder walked from, whatever is put at
+    // its path meanwhile.
+    static ConfinedParent openParentIn(const std::string& path, const OpenBase& base);
+    static ConfinedEntry openEntryIn(const std::string& path, const OpenBase& base);
 };
 
 }  // namespace Platform

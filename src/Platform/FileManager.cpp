@@ -410,7 +410,13 @@ std::optional<FileError> FileManager::checkRemovalOf(const std::string& path,
     }
     if (auto refusal = refusalOfClaim(info, rules)) return refusal;
     if (!withRights) return std::nullopt;
-    return ChangeRights::problemChangingEntry(parent);
+    if (auto problem = ChangeRights::problemChangingEntry(parent)) return problem;
+    if (!S_ISDIR(info.st_mode) || !rules.mayRemoveFolder) return std::nullopt;
+    // A folder goes with everything in it: what inside would stop the removal halfway is found
+    // before anything changes.
+    FileDescriptor folder(::openat(parent.folder.get(), parent.name.c_str(), kDirectoryOpenFlags));
+    if (!folder.valid()) return errorFromErrno(errno);
+    return ChangeRights::problemRemovingContents(folder.get(), path, kMaxRemovalDepth);
 }
 
 std::optional<std::string> FileManager::readRegularFile(const std::string& path,

@@ -106,8 +106,9 @@ class FileManager {
     static std::optional<FileError> removeItem(const std::string& path,
                                                const RemovalRules& rules = {});
     // Everything removeItem checks, and whether this process may change the entry's folder (its
-    // rights, an immutable or append-only flag, a read-only volume), without removing anything.
-    // Nothing when the removal would go ahead or nothing is there.
+    // rights, an immutable or append-only flag, a read-only volume), without removing anything;
+    // for a folder removed with its contents, everything inside too (see ChangeRights). Nothing
+    // when the removal would go ahead or nothing is there.
     static std::optional<FileError> checkRemoval(const std::string& path,
                                                  const RemovalRules& rules);
     // Only what removeItem itself refuses (the walk and the rules for a claim), whatever the

@@ -15,6 +15,12 @@ std::string causeText(const Problem& problem) {
     return problem.causes.empty() ? systemText(0) : englishText(problem.causes.front());
 }
 
+// Bytes as whole MiB, rounded up so a need is never understated.
+std::string mebibytes(std::int64_t bytes) {
+    constexpr std::int64_t kMiB = 1024 * 1024;
+    return std::to_string(bytes <= 0 ? 0 : (bytes + kMiB - 1) / kMiB);
+}
+
 }  // namespace
 
 std::string englishText(const Problem& problem) {
@@ -90,7 +96,7 @@ std::string englishText(const Problem& problem) {
         case Kind::kLibraryKeptForList:
             return "kept: " + problem.subject + " still injects it and could not be repaired";
         case Kind::kOriginalNotKept:
-            return "its original could not be kept, so it was not changed: " + problem.subject;
+            return "its original could not be kept, so it was not changed: " + causeText(problem);
         case Kind::kSweepOutside:
             return "it leads outside the target; not swept";
         case Kind::kSweepPartly:
@@ -101,7 +107,7 @@ std::string englishText(const Problem& problem) {
         case Kind::kReadOnlyVolume:
             return problem.place + " is on a volume mounted read-only; nothing was changed";
         case Kind::kQuarantineUnavailable:
-            return problem.subject + "; nothing was changed";
+            return causeText(problem) + "; nothing was changed";
         case Kind::kNeedsRoot:
             return "cleaning the running system needs root rights (run it with sudo)";
         case Kind::kAlreadyThere:
@@ -120,6 +126,81 @@ std::string englishText(const Problem& problem) {
             return "its kept copy is damaged";
         case Kind::kLinkTargetNotKept:
             return "its link target was not kept";
+        case Kind::kStoreNotAbsolute:
+            return "the quarantine store " + problem.place +
+                   " is refused: it is not an absolute path";
+        case Kind::kStoreFolderIsLink:
+            return "the quarantine store is refused: " + problem.place + " is a link";
+        case Kind::kStoreFolderOwner:
+            return "the quarantine store is refused: " + problem.place + " belongs to user " +
+                   number + ", not to root";
+        case Kind::kStoreFolderWritable:
+            return "the quarantine store is refused: others may write to " + problem.place;
+        case Kind::kStoreUnreachable:
+            return "cannot open the quarantine store " + problem.place + ": " +
+                   systemText(problem.error);
+        case Kind::kStoreEmpty:
+            return "the quarantine store " + problem.place + " holds no entry";
+        case Kind::kNoSuchEntry:
+            return "no entry " + problem.subject + " in " + problem.place;
+        case Kind::kEntryUnreadable:
+            return "cannot read entry " + problem.subject + ": " + systemText(problem.error);
+        case Kind::kManifestRefused:
+            return "the manifest of " + problem.subject + " is refused: " + causeText(problem);
+        case Kind::kManifestMalformed:
+            return "record " + number + " is malformed (\"" + problem.subject + "\")";
+        case Kind::kManifestUnknownVersion:
+            return "it is of an unknown version";
+        case Kind::kManifestOtherEntry:
+            return "it names another entry";
+        case Kind::kNotMadeByRoot:
+            return problem.number == 0 ? "its folder was not made by root"
+                                       : "its manifest was not made by root";
+        case Kind::kChangedWhileKept:
+            return "it changed while it was being kept";
+        case Kind::kNestedTooDeep:
+            return "it is nested deeper than " + number + " levels";
+        case Kind::kOutsideTarget:
+            return "it lies outside the target's root and home folders";
+        case Kind::kCopyFailed:
+            return "cannot copy it: " + systemText(problem.error);
+        case Kind::kManifestUnwritable:
+            return "cannot write the manifest: " + systemText(problem.error);
+        case Kind::kManifestFull:
+            return "the entry's manifest would grow past " + number + " MiB";
+        case Kind::kStoreFull:
+            return "the quarantine store needs " + mebibytes(problem.number) + " MiB but has " +
+                   mebibytes(problem.total) + " MiB free";
+        case Kind::kRemovedPartly:
+            return "removed only in part: " + number +
+                   " entries inside were deleted and are kept in quarantine, the rest stayed: " +
+                   causeText(problem);
+        case Kind::kInsideOtherMount:
+            return problem.subject + " is another file system; it would not be removed";
+        case Kind::kBaseNotPinned:
+            return "its entry does not say which folder the clean worked in";
+        case Kind::kBaseChanged:
+            return problem.place + " is no longer the folder the clean worked in";
+        case Kind::kNotInTarget:
+            return "it lies outside the target of its entry";
+        case Kind::kSetIdBitsDropped:
+            return "its set-user-ID and set-group-ID bits are not restored";
+        case Kind::kSocketNotRecreated:
+            return "a socket is not recreated";
+        case Kind::kDeviceNotRecreated:
+            return "a device is not recreated";
+        case Kind::kAttributeNotRestored:
+            return "its extended attribute " + problem.subject +
+                   " was not restored: " + systemText(problem.error);
+        case Kind::kNotInEntry:
+            return "entry " + problem.subject + " holds no such path";
+        case Kind::kNoEntryHolds:
+            return "no entry of " + problem.place + " holds it";
+        case Kind::kEntryNotMarked:
+            return "the originals were put back, but the entry could not be marked: " +
+                   causeText(problem);
+        case Kind::kNotPurged:
+            return "cannot purge " + problem.subject + ": " + causeText(problem);
         case Kind::kNoRightsToChange:
             return "no rights to change " + problem.place + " (" + systemText(problem.error) +
                    "); nothing was changed";

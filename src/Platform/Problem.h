@@ -50,13 +50,13 @@ struct Problem {
         kOperatingSystemFile,
         kListKeptForProgram,  // the program a list starts could not be removed
         kLibraryKeptForList,  // subject: a list that injects the library and could not be repaired
-        kOriginalNotKept,     // subject: what the quarantine store said
+        kOriginalNotKept,     // causes: why the quarantine store could not keep it
         kSweepOutside,        // the cache folder leads outside the target
         kSweepPartly,         // number failed of total cache entries; causes: the first failure
         kReadOnlyVolume,      // place: the folder on that volume
         kVolumeReadOnly,      // the volume of the entry is mounted read-only
         kNoRightsToChange,    // place: the folder, error
-        kQuarantineUnavailable,  // subject: what the quarantine store said
+        kQuarantineUnavailable,  // causes: why the quarantine store cannot be used
         kNeedsRoot,              // cleaning the running system takes root
         kAlreadyThere,           // a path to restore exists again
         kChangedAfterRepair,     // a repaired list no longer holds what the repair wrote
@@ -66,7 +66,47 @@ struct Problem {
         kKeptCopyUnreadable,  // error
         kKeptCopyDamaged,
         kLinkTargetNotKept,
+        // The quarantine store: a store root did not make, an entry that cannot be read.
+        kStoreNotAbsolute,     // place: the folder given
+        kStoreFolderIsLink,    // place: the folder on the way to the store that is a link
+        kStoreFolderOwner,     // place: a folder on the way, number: its owner
+        kStoreFolderWritable,  // place: a folder on the way that others may write to
+        kStoreUnreachable,     // place: the store, error
+        kStoreEmpty,           // place: the store
+        kNoSuchEntry,          // subject: the entry ID, place: the store
+        kEntryUnreadable,      // subject: the entry ID, error
+        kManifestRefused,      // subject: the entry ID; causes: why
+        kManifestMalformed,    // number: the record (line), subject: the member
+        kManifestUnknownVersion,
+        kManifestOtherEntry,
+        kNotMadeByRoot,  // number: 0 for an entry's folder, 1 for its manifest
+        // Keeping an original.
+        kChangedWhileKept,
+        kNestedTooDeep,       // number: the deepest nesting kept or removed
+        kOutsideTarget,       // the path lies outside the target's root and homes
+        kCopyFailed,          // error
+        kManifestUnwritable,  // error
+        kManifestFull,        // number: the manifest's cap in MiB
+        kStoreFull,           // number: bytes needed, total: bytes free
+        // A removal that stopped halfway, and what a removal would not cross.
+        kRemovedPartly,     // number: entries deleted inside; causes: why the rest stayed
+        kInsideOtherMount,  // subject: the folder that is another file system
+        // Restoring.
+        kBaseNotPinned,
+        kBaseChanged,  // place: the base folder
+        kNotInTarget,
+        kSetIdBitsDropped,
+        kSocketNotRecreated,
+        kDeviceNotRecreated,
+        kAttributeNotRestored,  // subject: the attribute's name, error
+        kNotInEntry,            // subject: the entry ID
+        kNoEntryHolds,          // place: the store
+        kEntryNotMarked,        // causes: why
+        kNotPurged,             // subject: the entry ID; causes: why
     };
+    // The last of the kinds above, for whoever reads a kind back from a number: a new kind goes
+    // before this line and is named here.
+    static constexpr Kind kLastKind = Kind::kNotPurged;
 
     Problem(Kind kind = Kind::kSystemError, int error = 0, std::string subject = {},
             std::string place = {}, std::int64_t number = 0, std::int64_t total = 0)
@@ -87,6 +127,13 @@ struct Problem {
     std::vector<Problem> causes;
 
     bool operator==(const Problem&) const = default;
+
+    // The same problem with cause as the one behind it.
+    Problem withCause(Problem cause) const {
+        Problem caused = *this;
+        caused.causes = {std::move(cause)};
+        return caused;
+    }
 
     static Problem fromErrno(int error) { return {Kind::kSystemError, error}; }
     static Problem of(Kind kind) { return {kind}; }

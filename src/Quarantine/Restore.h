@@ -19,29 +19,38 @@ struct RefusedPath {
     bool operator==(const RefusedPath&) const = default;
 };
 
-// What a restore put back, and what it refused and why; error is set when the entry itself could
-// not be read or marked, and then nothing is listed.
+// What a restore put back, what it refused and why, and what it put back without all of it
+// (notes). error is set when no entry could be read, and then nothing is listed; or when the
+// originals were put back but their entry could not be marked.
 struct RestoreOutcome {
-    std::string entryId;
+    // The entries restored from, newest first.
+    std::vector<std::string> entryIds;
     std::vector<std::string> restored;
     std::vector<RefusedPath> refused;
-    std::optional<std::string> error;
+    std::vector<RefusedPath> notes;
+    std::optional<Platform::Problem> error;
 };
 
 struct RestoreRequest {
-    // An entry ID, or "latest" for the newest entry.
+    // An entry ID, or "latest": the newest entry, or with paths the newest entry that holds each.
     std::string entry;
-    // Only these paths (and what lies below them); every item when empty.
+    // Only these paths (and what lies below them); every item when empty. "/" holds everything.
     std::vector<std::string> paths;
     // Check everything, change nothing.
     bool dryRun = false;
 };
 
-// Puts a clean's originals back: the same bytes, mode, owner, group and modification time, and the
-// modification time of the folder that held each. It never overwrites: a deleted original whose
-// path exists again is refused ("exists"), and so is a repaired list that no longer holds what the
-// repair wrote. Every write reaches its folder from the folder the clean started from, without
-// following anyone's links but root's, and creates its entry without replacing anything.
+// Puts a clean's originals back: the same bytes (checked against their SHA-256, in pieces,
+// whatever their size), owner, group, permission bits, extended attributes and modification
+// time, and the modification time of the folder that held each.
+//
+// It writes only where its clean read: an item is restored only when its entry pins the base its
+// walk starts from (the target's root or a home) and that base is still the very folder pinned,
+// reached from / without following any link; when its path lies inside that base; and then its
+// folder is reached from the base without following anyone's link but root's. It never
+// overwrites: a deleted original whose path exists again is refused ("exists"), and so is a
+// repaired list that no longer holds what the repair wrote. Set-user-ID and set-group-ID bits are
+// never given back (noted per item); a named pipe is made again, a socket or a device is not.
 RestoreOutcome restore(const Store& store, const RestoreRequest& request);
 
 }  // namespace Quarantine

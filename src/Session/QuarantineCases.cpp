@@ -11,9 +11,9 @@
 namespace Session {
 namespace {
 
-Quarantine::RestoreOutcome refusedRestore(const std::string& entryId, std::string reason) {
+Quarantine::RestoreOutcome refusedRestore(const std::string& entryId, Platform::Problem reason) {
     Quarantine::RestoreOutcome outcome;
-    outcome.entryId = entryId;
+    outcome.entryIds = {entryId};
     outcome.error = std::move(reason);
     return outcome;
 }
@@ -21,27 +21,22 @@ Quarantine::RestoreOutcome refusedRestore(const std::string& entryId, std::strin
 }  // namespace
 
 bool QuarantineCases::madeFor(const Quarantine::Entry& entry, const Target& target) {
-    if (entry.targetRoot != target.root) return false;
-    return std::all_of(entry.homes.begin(), entry.homes.end(), [&target](const std::string& home) {
-        return std::find(target.homes.begin(), target.homes.end(), home) != target.homes.end();
+    if (entry.root.path != target.root) return false;
+    return std::all_of(entry.homes.begin(), entry.homes.end(), [&target](const auto& home) {
+        return std::find(target.homes.begin(), target.homes.end(), home.path) != target.homes.end();
     });
 }
 
 QuarantineListing QuarantineCases::entries() const {
     QuarantineListing listing;
     auto opened = Quarantine::Store::open(storeFolder_, /*create=*/false);
-    if (auto* problem = std::get_if<std::string>(&opened)) {
+    if (auto* problem = std::get_if<Platform::Problem>(&opened)) {
         listing.storeProblem = *problem;
         return listing;
     }
-    const auto& store = std::get<Quarantine::Store>(opened);
-    for (const auto& id : store.entryIds()) {
-        auto loaded = store.load(id);
-        if (auto* reason = std::get_if<std::string>(&loaded)) {
-            listing.unreadable.push_back({id, *reason});
-            continue;
-        }
-        auto& entry = std::get<Quarantine::Entry>(loaded);
+    Quarantine::EntryList all = Quarantine::list(std::get<Quarantine::Store>(opened));
+    listing.unreadable = std::move(all.unreadable);
+    for (auto& entry : all.entries) {
         if (madeFor(entry, target_)) listing.entries.push_back(std::move(entry));
     }
     return listing;
@@ -55,10 +50,13 @@ Quarantine::RestoreOutcome QuarantineCases::restore(const std::string& entryId) 
         std::find_if(listing.entries.begin(), listing.entries.end(),
                      [&](const Quarantine::Entry& entry) { return latest || entry.id == entryId; });
     if (chosen == listing.entries.end()) {
-        return refusedRestore(entryId, "no entry of this target has the ID " + entryId);
+        return refusedRestore(entryId, Platform::Problem(Platform::Problem::Kind::kNoSuchEntry, 0,
+                                                         entryId, storeFolder_));
     }
     auto opened = Quarantine::Store::open(storeFolder_, /*create=*/false);
-    if (auto* problem = std::get_if<std::string>(&opened)) return refusedRestore(entryId, *problem);
+    if (auto* problem = std::get_if<Platform::Problem>(&opened)) {
+        return refusedRestore(entryId, *problem);
+    }
     Quarantine::RestoreRequest request;
     request.entry = chosen->id;
     return Quarantine::restore(std::get<Quarantine::Store>(opened), request);

@@ -7,23 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Problem.h"
+#include "Quarantine/EntryList.h"
 #include "Quarantine/Manifest.h"
 #include "Quarantine/Restore.h"
 #include "Session/Target.h"
 
 namespace Session {
 
-// What a store holds for a target: its entries, newest first, and the entries that could not be
-// read (by ID, with what the store said). storeProblem is set when the store itself could not be
+// What a store holds for a target: its entries, newest first, and the entries of the store that
+// could not be read (by ID, with why). storeProblem is set when the store itself could not be
 // opened; a store that was never made holds nothing.
 struct QuarantineListing {
-    struct Unreadable {
-        std::string id;
-        std::string reason;
-    };
     std::vector<Quarantine::Entry> entries;
-    std::vector<Unreadable> unreadable;
-    std::optional<std::string> storeProblem;
+    std::vector<Quarantine::UnreadableEntry> unreadable;
+    std::optional<Platform::Problem> storeProblem;
 };
 
 // The two things a person does with what a clean kept, done one way for every front end: look at

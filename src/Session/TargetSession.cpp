@@ -114,14 +114,21 @@ CleanOutcome TargetSession::clean(CleanOptions options, RunControl* control) con
     std::optional<Quarantine::Keeper> keeper;
     if (options.quarantineFolder) {
         auto opened = Quarantine::Store::open(*options.quarantineFolder, true);
-        if (auto* problem = std::get_if<std::string>(&opened)) {
-            outcome.refusal = Problem(Problem::Kind::kQuarantineUnavailable, 0, *problem);
+        if (auto* problem = std::get_if<Problem>(&opened)) {
+            outcome.refusal = Problem(Problem::Kind::kQuarantineUnavailable).withCause(*problem);
             outcome.quarantineUnavailable = true;
             outcome.remaining = outcome.found;
             return outcome;
         }
         store.emplace(std::get<Quarantine::Store>(std::move(opened)));
         keeper.emplace(*store, cleanFacts(target_, outcome.found));
+        // The store must have room for every original before the first one goes.
+        if (auto problem = keeper->checkRoom(scanner.describeRemoval())) {
+            outcome.refusal = Problem(Problem::Kind::kQuarantineUnavailable).withCause(*problem);
+            outcome.quarantineUnavailable = true;
+            outcome.remaining = outcome.found;
+            return outcome;
+        }
     }
     if (control) control->removalStarted();
     outcome.removalFailures = scanner.remove(keeper ? &*keeper : nullptr);

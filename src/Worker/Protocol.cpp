@@ -23,7 +23,7 @@ struct BadMember {
     std::string name;
 };
 
-constexpr int kLastProblemKind = static_cast<int>(Platform::Problem::Kind::kLinkTargetNotKept);
+constexpr int kLastProblemKind = static_cast<int>(Platform::Problem::kLastKind);
 constexpr int kLastAction = static_cast<int>(RemovalStep::Action::kSweep);
 constexpr int kLastRole = static_cast<int>(RemovalStep::Role::kLonePayload);
 constexpr int kLastOutcome = static_cast<int>(RemovalStep::Outcome::kAbsent);
@@ -54,7 +54,9 @@ Json problemJson(const Platform::Problem& problem) {
             {"causes", std::move(causes)}};
 }
 
-Json pathProblems(const std::vector<PathProblem>& problems) {
+// Paths with their reasons: what could not be examined, refused or noted.
+template <class PathWithReason>
+Json pathProblems(const std::vector<PathWithReason>& problems) {
     Json array = Json::array();
     for (const auto& problem : problems) {
         array.push_back({{"path", text(problem.path)}, {"reason", problemJson(problem.reason)}});
@@ -90,7 +92,8 @@ Json stepsJson(const RemovalPlan& steps) {
         if (step.kept) {
             kept = {{"entry", text(step.kept->entry)},
                     {"item", step.kept->item},
-                    {"also_removed", texts(step.kept->alsoRemoved)}};
+                    {"also_removed", texts(step.kept->alsoRemoved)},
+                    {"deleted_inside", texts(step.kept->deletedInside)}};
         }
         array.push_back({{"action", static_cast<int>(step.action)},
                          {"role", static_cast<int>(step.role)},
@@ -139,14 +142,11 @@ Json cleanJson(const Session::CleanOutcome& outcome) {
 }
 
 Json restoreJson(const Quarantine::RestoreOutcome& outcome) {
-    Json refused = Json::array();
-    for (const auto& path : outcome.refused) {
-        refused.push_back({{"path", text(path.path)}, {"reason", problemJson(path.reason)}});
-    }
-    return {{"entry", text(outcome.entryId)},
+    return {{"entries", texts(outcome.entryIds)},
             {"restored", texts(outcome.restored)},
-            {"refused", std::move(refused)},
-            {"error", optionalText(outcome.error)}};
+            {"refused", pathProblems(outcome.refused)},
+            {"notes", pathProblems(outcome.notes)},
+            {"error", outcome.error ? problemJson(*outcome.error) : Json(nullptr)}};
 }
 
 struct EventWriter {
@@ -300,8 +300,9 @@ std::optional<Platform::Problem> optionalProblem(const Json& object, const char*
     return problemFrom(value);
 }
 
-std::vector<PathProblem> pathProblemsFrom(const Json& object, const char* name) {
-    std::vector<PathProblem> problems;
+template <class PathWithReason = PathProblem>
+std::vector<PathWithReason> pathProblemsFrom(const Json& object, const char* name) {
+    std::vector<PathWithReason> problems;
     for (const auto& item : arrayMember(object, name)) {
         problems.push_back({textMember(item, "path"), problemFrom(member(item, "reason"))});
     }
@@ -351,9 +352,9 @@ RemovalPlan stepsFrom(const Json& value) {
         step.outcome = enumMember<RemovalStep::Outcome>(item, "outcome", kLastOutcome);
         step.reason = optionalProblem(item, "reason");
         if (const Json& kept = member(item, "kept"); !kept.is_null()) {
-            step.kept =
-                RemovalStep::Kept{textMember(kept, "entry"), numberMember<int>(kept, "item"),
-                                  textsMember(kept, "also_removed")};
+            step.kept = RemovalStep::Kept{
+                textMember(kept, "entry"), numberMember<int>(kept, "item"),
+                textsMember(kept, "also_removed"), textsMember(kept, "deleted_inside")};
         }
         steps.push_back(std::move(step));
     }
@@ -402,12 +403,11 @@ Session::CleanOutcome cleanFrom(const Json& object) {
 
 Quarantine::RestoreOutcome restoreFrom(const Json& object) {
     Quarantine::RestoreOutcome outcome;
-    outcome.entryId = textMember(object, "entry");
+    outcome.entryIds = textsMember(object, "entries");
     outcome.restored = textsMember(object, "restored");
-    for (const auto& item : arrayMember(object, "refused")) {
-        outcome.refused.push_back({textMember(item, "path"), problemFrom(member(item, "reason"))});
-    }
-    outcome.error = optionalTextMember(object, "error");
+    outcome.refused = pathProblemsFrom<Quarantine::RefusedPath>(object, "refused");
+    outcome.notes = pathProblemsFrom<Quarantine::RefusedPath>(object, "notes");
+    outcome.error = optionalProblem(object, "error");
     return outcome;
 }
 

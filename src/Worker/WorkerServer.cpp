@@ -118,7 +118,9 @@ void WorkerServer::listQuarantine() {
     if (busy()) return sendError("busy");
     Session::QuarantineListing listing =
         Session::QuarantineCases(settings_.quarantineFolder, *target_).entries();
-    if (listing.storeProblem) return sendError("quarantine-unavailable", *listing.storeProblem);
+    if (listing.storeProblem) {
+        return sendError("quarantine-unavailable", Platform::englishText(*listing.storeProblem));
+    }
     QuarantineEntries entries;
     entries.unreadable = listing.unreadable.size();
     for (const auto& entry : listing.entries) {

@@ -43,7 +43,11 @@ void PrintTo(const VolumeCase& volumeCase, std::ostream* out) { *out << volumeCa
 void addLibraryOfTheSystem(const TestSupport::FixtureVolume& volume) {
     volume.addSafariInjection("/usr/lib/libinject.dylib");
     // Not root's, so no library of the system itself: the setting is an infection, not a suspect.
-    ::chown(volume.host("/usr/lib/libinject.dylib").c_str(), 501, 20);
+    // Run as a user, the file is that user's already: not root's either way.
+    if (::chown(volume.host("/usr/lib/libinject.dylib").c_str(), 501, 20) != 0 &&
+        ::geteuid() == 0) {
+        ADD_FAILURE() << "could not give the library to another user";
+    }
 }
 
 const std::vector<VolumeCase>& volumeCases() {

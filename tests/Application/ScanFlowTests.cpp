@@ -304,7 +304,8 @@ TEST_F(ScanFlowTest, RestoreRunsOffTheWindowAndPutsTheOriginalsBack) {
     ASSERT_TRUE(app().lastRestore());
     EXPECT_FALSE(app().lastRestore()->error);
     EXPECT_TRUE(app().lastRestore()->refused.empty());
-    EXPECT_EQ(app().lastRestore()->entryId, *app().lastClean()->quarantineEntry);
+    EXPECT_EQ(app().lastRestore()->entryIds,
+              std::vector<std::string>{*app().lastClean()->quarantineEntry});
     EXPECT_EQ(std::filesystem::file_size(host("/Library/Application Support/google/startp")),
               3000u);
     EXPECT_TRUE(

@@ -6,6 +6,8 @@
 // follows a user's link, and the store itself refuses what could have been tampered with.
 #include <gtest/gtest.h>
 
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 
 #include "FixtureVolume.h"
 #include "JsonDocument.h"
+#include "Platform/FileDescriptor.h"
 #include "ToolRunner.h"
 #include "TreeFingerprint.h"
 
@@ -218,7 +221,7 @@ TEST_F(QuarantineTest, EachActionNamesItsItemAndTheManifestRecordsIt) {
         ASSERT_EQ(::lstat(file.path().c_str(), &info), 0);
         EXPECT_EQ(info.st_uid, 0u);
         const std::string name = file.path().filename();
-        if (name != "manifest.json") {
+        if (name != "manifest.jsonl") {
             EXPECT_EQ(info.st_mode & 07777, 0400u) << name;
         }
     }
@@ -323,22 +326,147 @@ TEST_F(QuarantineTest, NoQuarantineKeepsNothingAndNamesNoEntry) {
     EXPECT_FALSE(volume.exists("/Library/Application Support/google/startp"));
 }
 
-TEST_F(QuarantineTest, WhatCannotBeKeptIsNotChangedAndLeavesNoEntry) {
+// A named pipe, a socket or a device holds nothing to copy: it is described in the entry and
+// removed, so the default clean removes what --no-quarantine removes; a restore makes a pipe again.
+TEST_F(QuarantineTest, PipesInsideOrAsTheProgramAreDescribedRemovedAndMadeAgain) {
     volume.addOlyxA("alice");
-    // A named pipe is no file, link or folder: it cannot be kept, so it is not deleted.
     const std::string program = volume.host("/Library/Application Support/google/startp");
     fs::remove(program);
     ASSERT_EQ(::mkfifo(program.c_str(), 0644), 0);
     ToolRun cleaned = runTool(clean(false, {"--json"}));
-    EXPECT_EQ(cleaned.exitStatus, 1) << cleaned.out << cleaned.err;
-    nlohmann::json document = parseDocument(cleaned.out);
-    const std::string reason = document["failure_reasons"].value(program, "");
-    EXPECT_NE(reason.find("its original could not be kept"), std::string::npos) << cleaned.out;
+    EXPECT_EQ(cleaned.exitStatus, 0) << cleaned.out << cleaned.err;
+    EXPECT_FALSE(volume.exists("/Library/Application Support/google/startp"));
+    EXPECT_FALSE(volume.exists("~alice/Library/LaunchAgents/www.google.com.tstart.plist"));
+    ToolRun restored = restore();
+    EXPECT_EQ(restored.exitStatus, 0) << restored.out;
     EXPECT_TRUE(fs::is_fifo(program));
-    // The list that starts it stays as evidence, as after any failed deletion.
-    EXPECT_TRUE(volume.exists("~alice/Library/LaunchAgents/www.google.com.tstart.plist"));
+
+    fs::remove(program);
+    volume.write("/Library/Application Support/google/startp/run", "olyx");
+    ASSERT_EQ(::mkfifo((program + "/pipe").c_str(), 0600), 0);
+    cleaned = runTool(clean(false, {"--json"}));
+    EXPECT_EQ(cleaned.exitStatus, 0) << cleaned.out << cleaned.err;
+    EXPECT_FALSE(volume.exists("/Library/Application Support/google/startp"));
+    restored = restore();
+    EXPECT_EQ(restored.exitStatus, 0) << restored.out;
+    EXPECT_TRUE(fs::is_fifo(program + "/pipe"));
+    EXPECT_EQ(TestSupport::readFile(program + "/run"), "olyx");
+}
+
+// The third case: a folder with an entry that cannot be removed is found before anything
+// changes, so the clean never deletes what it could not finish, kept or not.
+TEST_F(QuarantineTest, AProgramFolderThatCouldOnlyGoInPartIsRefusedBeforeAnythingChanges) {
+    volume.addOlyxA("alice");
+    const std::string program = volume.host("/Library/Application Support/google/startp");
+    fs::remove(program);
+    volume.write("/Library/Application Support/google/startp/a", "first");
+    volume.write("/Library/Application Support/google/startp/sub/b", "second");
+    const std::string stuck = volume.write("/Library/Application Support/google/startp/zz", "z");
+    Platform::FileDescriptor fd(::open(stuck.c_str(), O_RDONLY));
+    int flags = 0;
+    if (::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0 ||
+        (flags |= FS_IMMUTABLE_FL, ::ioctl(fd.get(), FS_IOC_SETFLAGS, &flags) != 0)) {
+        GTEST_SKIP() << "cannot set the immutable flag here";
+    }
+    struct Mutable {
+        int fd;
+        ~Mutable() {
+            int none = 0;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &none);
+        }
+    } undo{fd.get()};
+    const std::string before = treeFingerprint(volume.root());
+    for (const auto& arguments : {clean(), clean(false, {"--no-quarantine"})}) {
+        ToolRun run = runTool(arguments);
+        EXPECT_EQ(run.exitStatus, 2) << run.out << run.err;
+        EXPECT_NE(run.err.find(stuck + " is immutable"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("nothing was changed"), std::string::npos) << run.err;
+        EXPECT_EQ(treeFingerprint(volume.root()), before);
+    }
     EXPECT_TRUE(fs::is_empty(store));
-    EXPECT_EQ(cleaned.out.find("\"quarantine\""), std::string::npos);
+}
+
+// The first case through the tool: the target's root is replaced by a user's link after
+// the clean; the restore refuses every item and writes nothing where the link leads.
+TEST_F(QuarantineTest, ATargetRootSwappedForAUsersLinkGetsNothingBack) {
+    volume.addOlyxA("alice");
+    ASSERT_EQ(runTool(clean()).exitStatus, 0);
+    TestSupport::TempTree elsewhere;
+    fs::create_directories(elsewhere / "Library/Application Support/google");
+    fs::create_directories(elsewhere / "Users/alice/Library/LaunchAgents");
+    const std::string before = treeFingerprint(elsewhere.path());
+    fs::rename(volume.root(), volume.tree() / "moved");
+    fs::create_symlink(elsewhere.path(), volume.root());
+    if (::lchown(volume.root().c_str(), 501, 20) != 0 && ::geteuid() == 0) {
+        ADD_FAILURE() << "could not give the link to another user";
+    }
+
+    ToolRun restored = restore();
+    EXPECT_EQ(restored.exitStatus, 1) << restored.out << restored.err;
+    EXPECT_TRUE(parseDocument(restored.out)["restored"].empty());
+    for (const auto& refused : refusedOf(restored)) {
+        EXPECT_NE(refused["reason"].get<std::string>().find(
+                      "is no longer the folder the clean worked in"),
+                  std::string::npos)
+            << refused;
+    }
+    EXPECT_EQ(treeFingerprint(elsewhere.path()), before);
+}
+
+// The seventh case: latest PATH finds the newest entry that holds the path, however the
+// path is written, and says so when none does; nothing restored is never a silent success.
+TEST_F(QuarantineTest, RestoreLatestPathFindsTheEntryThatHoldsItOrSaysNoneDoes) {
+    volume.addOlyxA("alice");
+    ASSERT_EQ(runTool(clean()).exitStatus, 0);
+    volume.addSafariInjection();
+    ASSERT_EQ(runTool(clean()).exitStatus, 0);
+    const std::string program = volume.host("/Library/Application Support/google/startp");
+
+    ToolRun older = restore({"latest", program + "/"});
+    EXPECT_EQ(older.exitStatus, 0) << older.out << older.err;
+    EXPECT_EQ(parseDocument(older.out)["restored"], nlohmann::json({program}));
+    EXPECT_TRUE(fs::exists(program));
+
+    ToolRun nowhere = runTool({"quarantine", "restore", "--quarantine-dir", store, "latest",
+                               volume.host("/Library/nothing")});
+    EXPECT_EQ(nowhere.exitStatus, 1);
+    EXPECT_EQ(nowhere.out, "Refused: " + volume.host("/Library/nothing") + ": no entry of " +
+                               store + " holds it\n");
+
+    ToolRun everything = restore({"latest", "/"});
+    EXPECT_EQ(everything.exitStatus, 0) << everything.out;
+    EXPECT_FALSE(parseDocument(everything.out)["restored"].empty());
+    ToolRun again = runTool({"quarantine", "restore", "--quarantine-dir", store, "latest", "/"});
+    EXPECT_EQ(again.exitStatus, 1);
+    EXPECT_NE(again.out.find(": exists\n"), std::string::npos) << again.out;
+}
+
+TEST_F(QuarantineTest, AListWhoseEveryEntryIsUnreadableSaysSoAndAPurgeNamesEachEntryOnce) {
+    volume.addOlyxA("alice");
+    ToolRun cleaned = runTool(clean(false, {"--json"}));
+    ASSERT_EQ(cleaned.exitStatus, 0);
+    const std::string entry = parseDocument(cleaned.out)["actions"][0]["quarantine"]["entry"];
+    const std::string manifest = store + "/" + entry + "/manifest.jsonl";
+    fs::remove(manifest);
+    { std::ofstream(manifest, std::ios::binary) << std::string(1 << 20, '['); }
+
+    ToolRun listed = runTool({"quarantine", "list", "--quarantine-dir", store});
+    EXPECT_EQ(listed.exitStatus, 1);
+    EXPECT_EQ(listed.out.find("holds no entry"), std::string::npos) << listed.out;
+    EXPECT_NE(
+        listed.out.find(entry + "  cannot be read: the manifest of " + entry + " is refused: "),
+        std::string::npos)
+        << listed.out;
+    EXPECT_NE(listed.out.find("1 of 1 entries cannot be read."), std::string::npos);
+
+    ToolRun purged =
+        runTool({"quarantine", "purge", "--quarantine-dir", store, entry, entry, "--json"});
+    EXPECT_EQ(purged.exitStatus, 0) << purged.out << purged.err;
+    EXPECT_EQ(parseDocument(purged.out)["purged"], nlohmann::json({entry}));
+    EXPECT_TRUE(fs::is_empty(store));
+    ToolRun empty = runTool({"quarantine", "list", "--quarantine-dir", store});
+    EXPECT_EQ(empty.exitStatus, 0);
+    EXPECT_EQ(empty.out, "The quarantine store " + store + " holds no entry.\n");
 }
 
 TEST_F(QuarantineTest, ADryRunRestoreTellsWhatItWouldDoAndChangesNothing) {
@@ -415,9 +543,11 @@ TEST_F(QuarantineTest, AStoreSomeoneElseCouldHavePreparedIsRefusedBeforeAnything
     ASSERT_EQ(::chown(usersOwn.c_str(), 501, 20), 0);
 
     for (const auto& [folder, reason] : std::vector<std::pair<std::string, std::string>>{
-             {linked, "it is a link"},
-             {othersMayWrite, "others may write to it"},
-             {usersOwn, "it belongs to user 501"}}) {
+             {linked, "the quarantine store is refused: " + linked + " is a link"},
+             {othersMayWrite,
+              "the quarantine store is refused: others may write to " + othersMayWrite},
+             {usersOwn, "the quarantine store is refused: " + usersOwn +
+                            " belongs to user 501, not to root"}}) {
         ToolRun run = runTool(
             {"clean", "--root", volume.root(), "--home", alice, "--quarantine-dir", folder});
         EXPECT_EQ(run.exitStatus, 2) << folder;
@@ -434,7 +564,7 @@ TEST_F(QuarantineTest, HostileEntryNamesAndManifestsAreRefusedWithoutHarm) {
     ToolRun cleaned = runTool(clean(false, {"--json"}));
     ASSERT_EQ(cleaned.exitStatus, 0);
     const std::string entry = parseDocument(cleaned.out)["actions"][0]["quarantine"]["entry"];
-    const std::string manifest = store + "/" + entry + "/manifest.json";
+    const std::string manifest = store + "/" + entry + "/manifest.jsonl";
 
     for (const std::string& id :
          std::vector<std::string>{"../" + entry, entry + "/..", "latest/../x", "/etc"}) {
@@ -461,7 +591,7 @@ TEST_F(QuarantineTest, HostileEntryNamesAndManifestsAreRefusedWithoutHarm) {
         ToolRun restored = restore({entry});
         EXPECT_EQ(restored.exitStatus, 2) << what << restored.out;
         ToolRun listed = runTool({"quarantine", "list", "--quarantine-dir", store, "--json"});
-        EXPECT_EQ(listed.exitStatus, 0) << what;
+        EXPECT_EQ(listed.exitStatus, 1) << what;
         EXPECT_EQ(parseDocument(listed.out)["unreadable"].size(), 1u) << what;
     }
     EXPECT_EQ(treeFingerprint(volume.root()), before);

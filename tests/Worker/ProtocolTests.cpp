@@ -40,7 +40,7 @@ Session::CleanOutcome fullClean() {
     step.path = odd;
     step.key = "DYLD_INSERT_LIBRARIES";
     step.outcome = RemovalStep::Outcome::kDone;
-    step.kept = RemovalStep::Kept{"20261216T144102Z-3fa9c1", 3, {"/a/b"}};
+    step.kept = RemovalStep::Kept{"20261216T144102Z-3fa9c1", 3, {"/a/b"}, {"/a/c\xff"}};
     outcome.steps = {step};
     step.outcome = RemovalStep::Outcome::kFailed;
     step.reason = immutable;
@@ -58,10 +58,11 @@ Session::CleanOutcome fullClean() {
 
 TEST(ProtocolTest, EveryEventComesBackAsItWentByteForByte) {
     Quarantine::RestoreOutcome restore;
-    restore.entryId = "20261216T144102Z-3fa9c1";
+    restore.entryIds = {"20261216T144102Z-3fa9c1", "20261216T144103Z-000000"};
     restore.restored = {"/a/\x80"};
     restore.refused = {{"/b", Platform::Problem(Platform::Problem::Kind::kAlreadyThere)}};
-    restore.error = "store \xfe gone";
+    restore.notes = {{"/c", Platform::Problem(Platform::Problem::Kind::kSetIdBitsDropped)}};
+    restore.error = Platform::Problem(Platform::Problem::kLastKind, 0, "store \xfe gone");
     Session::Target target("/media/mac\xff", {"/media/mac\xff/Users/alice"});
     Session::ScanOutcome scan;
     scan.found = fullClean().found;

@@ -20,7 +20,7 @@ using Outcome = RemovalStep::Outcome;
 // Keeps the bytes of what it is given, in memory; does what a test asks while it keeps.
 class RecordingKeeper : public KuOriginalKeeper {
   public:
-    std::variant<RemovalStep::Kept, std::string> keep(const KuOriginal& original) override {
+    std::variant<RemovalStep::Kept, Problem> keep(const KuOriginal& original) override {
         if (duringKeep) duringKeep(original);
         if (refusal) return *refusal;
         std::string bytes(original.bytes);
@@ -35,9 +35,12 @@ class RecordingKeeper : public KuOriginalKeeper {
             }
         }
         kept.push_back({original.step.path, bytes, std::string(original.repaired)});
-        return RemovalStep::Kept{"entry", static_cast<int>(kept.size()), {}};
+        return RemovalStep::Kept{"entry", static_cast<int>(kept.size()), {}, {}};
     }
-    void discard(const RemovalStep::Kept& item) override { discarded.push_back(item.item); }
+    std::vector<std::string> discard(const RemovalStep::Kept& item) override {
+        discarded.push_back(item.item);
+        return {};
+    }
 
     struct Original {
         std::string path;
@@ -46,7 +49,7 @@ class RecordingKeeper : public KuOriginalKeeper {
     };
     std::vector<Original> kept;
     std::vector<int> discarded;
-    std::optional<std::string> refusal;
+    std::optional<Problem> refusal;
     std::function<void(const KuOriginal&)> duringKeep;
 };
 
@@ -125,12 +128,15 @@ TEST_F(OriginalKeeperTest, WhatCannotBeKeptIsNotChangedAndThePlanRulesFollow) {
     put("/Library/.x", "the program");
     const auto before = treeListing(root);
     RecordingKeeper keeper;
-    keeper.refusal = "the store is full";
+    keeper.refusal = Problem(Problem::Kind::kStoreFull, 0, {}, {}, 2 << 20, 1 << 20);
     RemovalPlan plan = removeWith(keeper);
 
     const RemovalStep& program = stepFor(plan, host("/Library/.x"));
     EXPECT_EQ(program.outcome, Outcome::kFailed);
-    EXPECT_EQ(program.reason, Problem(Problem::Kind::kOriginalNotKept, 0, "the store is full"));
+    EXPECT_EQ(program.reason, Problem(Problem::Kind::kOriginalNotKept).withCause(*keeper.refusal));
+    EXPECT_EQ(Platform::englishText(*program.reason),
+              "its original could not be kept, so it was not changed: the quarantine store needs "
+              "2 MiB but has 1 MiB free");
     EXPECT_FALSE(program.kept);
     // The list that starts the program is kept as evidence, as for any failed deletion.
     EXPECT_EQ(stepFor(plan, host("/Library/LaunchAgents/x.plist")).outcome, Outcome::kFailed);

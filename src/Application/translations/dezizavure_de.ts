@@ -349,6 +349,10 @@
         <source>Restoring…</source>
         <translation>Wiederherstellung läuft…</translation>
     </message>
+    <message>
+        <source>restored: %1</source>
+        <translation>wiederhergestellt: %1</translation>
+    </message>
 </context>
 <context>
     <name>KuDetailWindow</name>
@@ -926,6 +930,142 @@
     <message>
         <source>its link target was not kept</source>
         <translation>sein Linkziel wurde nicht aufbewahrt</translation>
+    </message>
+    <message>
+        <source>the quarantine store %1 is refused: it is not an absolute path</source>
+        <translation>der Quarantänespeicher %1 wird abgelehnt: er ist kein absoluter Pfad</translation>
+    </message>
+    <message>
+        <source>the quarantine store is refused: %1 is a link</source>
+        <translation>der Quarantänespeicher wird abgelehnt: %1 ist ein Verweis</translation>
+    </message>
+    <message>
+        <source>the quarantine store is refused: %1 belongs to user %2, not to root</source>
+        <translation>der Quarantänespeicher wird abgelehnt: %1 gehört dem Benutzer %2, nicht root</translation>
+    </message>
+    <message>
+        <source>the quarantine store is refused: others may write to %1</source>
+        <translation>der Quarantänespeicher wird abgelehnt: andere dürfen in %1 schreiben</translation>
+    </message>
+    <message>
+        <source>cannot open the quarantine store %1: %2</source>
+        <translation>der Quarantänespeicher %1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>the quarantine store %1 holds no entry</source>
+        <translation>der Quarantänespeicher %1 enthält keinen Eintrag</translation>
+    </message>
+    <message>
+        <source>no entry %1 in %2</source>
+        <translation>kein Eintrag %1 in %2</translation>
+    </message>
+    <message>
+        <source>cannot read entry %1: %2</source>
+        <translation>Eintrag %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>the manifest of %1 is refused: %2</source>
+        <translation>das Verzeichnis von %1 wird abgelehnt: %2</translation>
+    </message>
+    <message>
+        <source>record %1 is malformed (&quot;%2&quot;)</source>
+        <translation>Datensatz %1 ist fehlerhaft („%2“)</translation>
+    </message>
+    <message>
+        <source>it is of an unknown version</source>
+        <translation>es hat eine unbekannte Version</translation>
+    </message>
+    <message>
+        <source>it names another entry</source>
+        <translation>es nennt einen anderen Eintrag</translation>
+    </message>
+    <message>
+        <source>its folder was not made by root</source>
+        <translation>sein Ordner wurde nicht von root angelegt</translation>
+    </message>
+    <message>
+        <source>its manifest was not made by root</source>
+        <translation>sein Verzeichnis wurde nicht von root angelegt</translation>
+    </message>
+    <message>
+        <source>it changed while it was being kept</source>
+        <translation>es hat sich beim Aufbewahren geändert</translation>
+    </message>
+    <message>
+        <source>it is nested deeper than %1 levels</source>
+        <translation>es ist tiefer als %1 Ebenen verschachtelt</translation>
+    </message>
+    <message>
+        <source>it lies outside the target&apos;s root and home folders</source>
+        <translation>es liegt außerhalb des Wurzel- und der Benutzerordner des Ziels</translation>
+    </message>
+    <message>
+        <source>cannot copy it: %1</source>
+        <translation>es kann nicht kopiert werden: %1</translation>
+    </message>
+    <message>
+        <source>cannot write the manifest: %1</source>
+        <translation>das Verzeichnis kann nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>the entry&apos;s manifest would grow past %1 MiB</source>
+        <translation>das Verzeichnis des Eintrags würde größer als %1 MiB</translation>
+    </message>
+    <message>
+        <source>the quarantine store needs %1 MiB but has %2 MiB free</source>
+        <translation>der Quarantänespeicher braucht %1 MiB, hat aber nur %2 MiB frei</translation>
+    </message>
+    <message>
+        <source>removed only in part: %1 entries inside were deleted and are kept in quarantine, the rest stayed: %2</source>
+        <translation>nur teilweise entfernt: %1 Einträge darin wurden gelöscht und sind in Quarantäne aufbewahrt, der Rest blieb: %2</translation>
+    </message>
+    <message>
+        <source>%1 is another file system; it would not be removed</source>
+        <translation>%1 ist ein anderes Dateisystem; es würde nicht entfernt</translation>
+    </message>
+    <message>
+        <source>its entry does not say which folder the clean worked in</source>
+        <translation>sein Eintrag sagt nicht, in welchem Ordner die Bereinigung gearbeitet hat</translation>
+    </message>
+    <message>
+        <source>%1 is no longer the folder the clean worked in</source>
+        <translation>%1 ist nicht mehr der Ordner, in dem die Bereinigung gearbeitet hat</translation>
+    </message>
+    <message>
+        <source>it lies outside the target of its entry</source>
+        <translation>es liegt außerhalb des Ziels seines Eintrags</translation>
+    </message>
+    <message>
+        <source>its set-user-ID and set-group-ID bits are not restored</source>
+        <translation>seine Set-User-ID- und Set-Group-ID-Bits werden nicht wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>a socket is not recreated</source>
+        <translation>ein Socket wird nicht neu angelegt</translation>
+    </message>
+    <message>
+        <source>a device is not recreated</source>
+        <translation>eine Gerätedatei wird nicht neu angelegt</translation>
+    </message>
+    <message>
+        <source>its extended attribute %1 was not restored: %2</source>
+        <translation>sein erweitertes Attribut %1 wurde nicht wiederhergestellt: %2</translation>
+    </message>
+    <message>
+        <source>entry %1 holds no such path</source>
+        <translation>Eintrag %1 enthält diesen Pfad nicht</translation>
+    </message>
+    <message>
+        <source>no entry of %1 holds it</source>
+        <translation>kein Eintrag von %1 enthält ihn</translation>
+    </message>
+    <message>
+        <source>the originals were put back, but the entry could not be marked: %1</source>
+        <translation>die Originale wurden zurückgelegt, aber der Eintrag konnte nicht markiert werden: %1</translation>
+    </message>
+    <message>
+        <source>cannot purge %1: %2</source>
+        <translation>%1 kann nicht gelöscht werden: %2</translation>
     </message>
 </context>
 </TS>

@@ -349,6 +349,10 @@
         <source>Restoring…</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>restored: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>KuDetailWindow</name>
@@ -925,6 +929,142 @@
     </message>
     <message>
         <source>its link target was not kept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the quarantine store %1 is refused: it is not an absolute path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the quarantine store is refused: %1 is a link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the quarantine store is refused: %1 belongs to user %2, not to root</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the quarantine store is refused: others may write to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot open the quarantine store %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the quarantine store %1 holds no entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no entry %1 in %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot read entry %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the manifest of %1 is refused: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>record %1 is malformed (&quot;%2&quot;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is of an unknown version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it names another entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its folder was not made by root</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its manifest was not made by root</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it changed while it was being kept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is nested deeper than %1 levels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it lies outside the target&apos;s root and home folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot copy it: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot write the manifest: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the entry&apos;s manifest would grow past %1 MiB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the quarantine store needs %1 MiB but has %2 MiB free</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>removed only in part: %1 entries inside were deleted and are kept in quarantine, the rest stayed: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is another file system; it would not be removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its entry does not say which folder the clean worked in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is no longer the folder the clean worked in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it lies outside the target of its entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its set-user-ID and set-group-ID bits are not restored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a socket is not recreated</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a device is not recreated</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its extended attribute %1 was not restored: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>entry %1 holds no such path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no entry of %1 holds it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the originals were put back, but the entry could not be marked: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot purge %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
