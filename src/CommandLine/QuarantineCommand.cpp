@@ -158,9 +158,9 @@ std::string QuarantineSubcommand::storeFolder() const { return quarantineFolder(
 // list
 
 std::string_view QuarantineListCommand::help() const {
-    return "Usage: dezizavure quarantine list [--quarantine-dir FOLDER] [--json]\n"
-           "Lists the entries of the quarantine store, newest first, with their items, and each\n"
-           "entry whose manifest cannot be read, with the reason.\n"
+    return "Usage: dezizavure quarantine list [OPTION...]\n"
+           "Lists the entries of the quarantine store, newest first, with their items, and\n"
+           "each entry whose manifest cannot be read, with the reason.\n"
            "Exit status: 0 every entry listed, 1 some entry could not be read, 2 error.\n";
 }
 
@@ -212,13 +212,13 @@ int QuarantineListCommand::execute(const RunContext& context) {
 
 std::string_view QuarantineRestoreCommand::help() const {
     return "Usage: dezizavure quarantine restore ID|latest [PATH...] [OPTION...]\n"
-           "Puts the originals of a clean back: the same bytes, owner, group, permission bits,\n"
-           "extended attributes and modification time. With PATHs, only those (and what lies\n"
-           "below them); with latest and PATHs, each from the newest entry that holds it.\n"
-           "Nothing is ever overwritten: a path that exists again, or a repaired list changed\n"
-           "since its repair, is refused with the reason, and the rest is restored. A restore\n"
-           "writes only into the very folders its clean worked in, and never gives back a\n"
-           "set-user-ID or set-group-ID bit.\n"
+           "Puts the originals of a clean back: the same bytes, owner, group, permission\n"
+           "bits, extended attributes and modification time. With PATHs, only those (and\n"
+           "what lies below them); with latest and PATHs, each from the newest entry that\n"
+           "holds it. Nothing is ever overwritten: a path that exists again, or a repaired\n"
+           "list changed since its repair, is refused with the reason, and the rest is\n"
+           "restored. A restore writes only into the very folders its clean worked in, and\n"
+           "never gives back a set-user-ID or set-group-ID bit.\n"
            "Exit status: 0 all restored, 1 something was refused or there was nothing to\n"
            "restore, 2 error.\n";
 }
