@@ -486,8 +486,9 @@ TEST_F(WorkerLossTest, AWorkerKilledMidCleanIsSaidAndNeverShownAsClean) {
     if (std::getenv("DEZI_APP_TEST_WORKER_HOST")) GTEST_SKIP() << "runs its own worker";
     infect();
     settings.workerWhenPrivileged = true;
-    settings.workerCommand = QStringList{"/usr/bin/python3", DEZI_TEST_PEERS_DIR "/dying-worker.py"} +
-                             workerHostCommand(DEZI_WORKER_TEST_HOST);
+    settings.workerCommand =
+        QStringList{"/usr/bin/python3", DEZI_TEST_PEERS_DIR "/dying-worker.py"} +
+        workerHostCommand(DEZI_WORKER_TEST_HOST);
     for (const auto& [locale, said] : std::vector<std::pair<const char*, const char*>>{
              {"en_US", "The administrator part of DeziZavure ended before the work was done."},
              {"de_DE", "Der Administratorteil von DeziZavure wurde beendet, bevor die Arbeit"}}) {
