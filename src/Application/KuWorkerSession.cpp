@@ -3,14 +3,11 @@
 
 #include "Application/KuWorkerSession.h"
 
+#include "Platform/Overloaded.h"
+
 #include <variant>
 
 namespace {
-
-template <class... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
 
 // How long closing the window waits for the worker to end once its input closed; a removal runs
 // to its end, so this is a bound, not the usual wait.
@@ -81,7 +78,7 @@ void KuWorkerSession::readEvents() {
 
 void KuWorkerSession::handle(const Worker::Event& event) {
     std::visit(
-        Overloaded{
+        Platform::Overloaded{
             [this](const Worker::Hello& hello) {
                 if (greeted_ || hello.protocol != Worker::kProtocolVersion) {
                     loseWorker(QStringLiteral("protocol: version"));

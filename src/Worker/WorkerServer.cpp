@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <variant>
 
+#include "Platform/Overloaded.h"
 #include "Session/QuarantineCases.h"
 #include "Session/TargetResolver.h"
 #include "Session/TargetSession.h"
@@ -20,11 +21,6 @@ namespace {
 
 // Progress is news for a person: ten lines a second are plenty, and the pipe stays free.
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
-
-template <class... Handlers>
-struct Overloaded : Handlers... {
-    using Handlers::operator()...;
-};
 
 }  // namespace
 
@@ -59,7 +55,7 @@ int WorkerServer::run() {
 
 void WorkerServer::handle(const Request& request) {
     std::visit(
-        Overloaded{
+        Platform::Overloaded{
             [this](const UseTarget& use) { useTarget(use); },
             [this](const Scan&) {
                 if (!target_) return sendError("no-target");
@@ -74,7 +70,7 @@ void WorkerServer::handle(const Request& request) {
                 if (!target_ || !scanned_) return sendError("no-scan");
                 Session::TargetSession::CleanOptions options{clean.dryRun,
                                                              settings_.quarantineFolder};
-                startJob([this, options, target = *target_](Session::RunControl* control) {
+                startJob([options, target = *target_](Session::RunControl* control) {
                     return Event(Cleaned{Session::TargetSession(target).clean(options, control)});
                 });
             },
@@ -82,7 +78,7 @@ void WorkerServer::handle(const Request& request) {
             [this](const RestoreEntry& restore) {
                 if (!target_) return sendError("no-target");
                 startJob(
-                    [this, entry = restore.entry,
+                    [entry = restore.entry,
                      cases = Session::QuarantineCases(settings_.quarantineFolder, *target_)](
                         Session::RunControl*) { return Event(Restored{cases.restore(entry)}); });
             },
