@@ -104,12 +104,13 @@ void KuAppDelegate::showWorkerLost(const QString& reason) {
     endWork();
     dropSession();
     // Whatever ran has no known end: never a verdict, and no button that needs the worker.
-    mainWindow_->showWorkerLost(
-        wasWorking ? localized("The administrator part of DeziZavure ended before the work "
-                               "was done. What it changed is unknown: start DeziZavure "
-                               "again and press Scan.")
-                   : localized("The administrator part of DeziZavure ended. Start DeziZavure "
-                               "again to scan or remove."));
+    // A short headline, then what it means and what to do, each where it has room to be read.
+    mainWindow_->showWorkerLost(localized("The administrator part of DeziZavure ended"));
+    mainWindow_->showProblems(
+        wasWorking ? localized("It ended before the work was done: what it changed is unknown.")
+                   : localized("Nothing can be scanned or removed until DeziZavure is started "
+                               "again."),
+        {}, localized("Next: start DeziZavure again and press Scan."));
 }
 
 void KuAppDelegate::delayScan() {

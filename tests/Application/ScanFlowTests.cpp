@@ -490,8 +490,8 @@ TEST_F(WorkerLossTest, AWorkerKilledMidCleanIsSaidAndNeverShownAsClean) {
         QStringList{"/usr/bin/python3", DEZI_TEST_PEERS_DIR "/dying-worker.py"} +
         workerHostCommand(DEZI_WORKER_TEST_HOST);
     for (const auto& [locale, said] : std::vector<std::pair<const char*, const char*>>{
-             {"en_US", "The administrator part of DeziZavure ended before the work was done."},
-             {"de_DE", "Der Administratorteil von DeziZavure wurde beendet, bevor die Arbeit"}}) {
+             {"en_US", "The administrator part of DeziZavure ended"},
+             {"de_DE", "Der Administratorteil von DeziZavure wurde beendet"}}) {
         SCOPED_TRACE(locale);
         QTranslator table;
         ASSERT_TRUE(loadStringTable(table, QLocale(locale)));
@@ -502,7 +502,11 @@ TEST_F(WorkerLossTest, AWorkerKilledMidCleanIsSaidAndNeverShownAsClean) {
         button("removeButton")->click();
         ASSERT_TRUE(waitUntil([this] { return !app().isWorking(); }));
         const QString result = label("resultText")->text();
-        EXPECT_TRUE(result.startsWith(QString::fromUtf8(said))) << result.toStdString();
+        EXPECT_EQ(result, QString::fromUtf8(said));
+        // What it means and what to do next are said below it, in the window's language.
+        const bool english = QString(locale) == "en_US";
+        EXPECT_TRUE(label("problemTitle")->text().startsWith(english ? "It ended" : "Er endete"));
+        EXPECT_TRUE(label("nextStepText")->text().startsWith(english ? "Next: start" : "Als N"));
         EXPECT_FALSE(button("scanButton")->isEnabled());
         EXPECT_FALSE(isShownInWindow("restoreButton"));
         EXPECT_TRUE(exists("/Library/Application Support/google/startp"));

@@ -334,12 +334,20 @@
         <translation>Aus der Quarantäne wiederhergestellt</translation>
     </message>
     <message>
-        <source>The administrator part of DeziZavure ended before the work was done. What it changed is unknown: start DeziZavure again and press Scan.</source>
-        <translation>Der Administratorteil von DeziZavure wurde beendet, bevor die Arbeit getan war. Was er verändert hat, ist unbekannt: Starten Sie DeziZavure erneut und drücken Sie „Prüfen“.</translation>
+        <source>The administrator part of DeziZavure ended</source>
+        <translation>Der Administratorteil von DeziZavure wurde beendet</translation>
     </message>
     <message>
-        <source>The administrator part of DeziZavure ended. Start DeziZavure again to scan or remove.</source>
-        <translation>Der Administratorteil von DeziZavure wurde beendet. Starten Sie DeziZavure erneut, um zu scannen oder zu entfernen.</translation>
+        <source>It ended before the work was done: what it changed is unknown.</source>
+        <translation>Er endete, bevor die Arbeit getan war: Was er verändert hat, ist unbekannt.</translation>
+    </message>
+    <message>
+        <source>Nothing can be scanned or removed until DeziZavure is started again.</source>
+        <translation>Bis DeziZavure neu gestartet ist, kann nichts geprüft oder entfernt werden.</translation>
+    </message>
+    <message>
+        <source>Next: start DeziZavure again and press Scan.</source>
+        <translation>Als Nächstes: Starten Sie DeziZavure erneut und drücken Sie „Prüfen“.</translation>
     </message>
     <message>
         <source>Nothing was restored</source>

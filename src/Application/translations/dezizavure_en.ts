@@ -334,11 +334,19 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The administrator part of DeziZavure ended before the work was done. What it changed is unknown: start DeziZavure again and press Scan.</source>
+        <source>The administrator part of DeziZavure ended</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The administrator part of DeziZavure ended. Start DeziZavure again to scan or remove.</source>
+        <source>It ended before the work was done: what it changed is unknown.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing can be scanned or removed until DeziZavure is started again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next: start DeziZavure again and press Scan.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
