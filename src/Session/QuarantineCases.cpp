@@ -28,13 +28,18 @@ bool QuarantineCases::madeFor(const Quarantine::Entry& entry, const Target& targ
 }
 
 QuarantineListing QuarantineCases::entries() const {
-    QuarantineListing listing;
     auto opened = Quarantine::Store::open(storeFolder_, /*create=*/false);
     if (auto* problem = std::get_if<Platform::Problem>(&opened)) {
+        QuarantineListing listing;
         listing.storeProblem = *problem;
         return listing;
     }
-    Quarantine::EntryList all = Quarantine::list(std::get<Quarantine::Store>(opened));
+    return entriesIn(std::get<Quarantine::Store>(opened));
+}
+
+QuarantineListing QuarantineCases::entriesIn(const Quarantine::Store& store) const {
+    QuarantineListing listing;
+    Quarantine::EntryList all = Quarantine::list(store);
     listing.unreadable = std::move(all.unreadable);
     for (auto& entry : all.entries) {
         if (madeFor(entry, target_)) listing.entries.push_back(std::move(entry));
@@ -43,8 +48,13 @@ QuarantineListing QuarantineCases::entries() const {
 }
 
 Quarantine::RestoreOutcome QuarantineCases::restore(const std::string& entryId) const {
-    QuarantineListing listing = entries();
-    if (listing.storeProblem) return refusedRestore(entryId, *listing.storeProblem);
+    // One store, opened once: the entry chosen is the entry restored.
+    auto opened = Quarantine::Store::open(storeFolder_, /*create=*/false);
+    if (auto* problem = std::get_if<Platform::Problem>(&opened)) {
+        return refusedRestore(entryId, *problem);
+    }
+    const auto& store = std::get<Quarantine::Store>(opened);
+    const QuarantineListing listing = entriesIn(store);
     const bool latest = entryId == "latest";
     auto chosen =
         std::find_if(listing.entries.begin(), listing.entries.end(),
@@ -53,13 +63,9 @@ Quarantine::RestoreOutcome QuarantineCases::restore(const std::string& entryId) 
         return refusedRestore(entryId, Platform::Problem(Platform::Problem::Kind::kNoSuchEntry, 0,
                                                          entryId, storeFolder_));
     }
-    auto opened = Quarantine::Store::open(storeFolder_, /*create=*/false);
-    if (auto* problem = std::get_if<Platform::Problem>(&opened)) {
-        return refusedRestore(entryId, *problem);
-    }
     Quarantine::RestoreRequest request;
     request.entry = chosen->id;
-    return Quarantine::restore(std::get<Quarantine::Store>(opened), request);
+    return Quarantine::restore(store, request);
 }
 
 }  // namespace Session

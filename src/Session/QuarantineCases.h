@@ -11,6 +11,7 @@
 #include "Quarantine/EntryList.h"
 #include "Quarantine/Manifest.h"
 #include "Quarantine/Restore.h"
+#include "Quarantine/Store.h"
 #include "Session/Target.h"
 
 namespace Session {
@@ -40,6 +41,8 @@ class QuarantineCases {
     static bool madeFor(const Quarantine::Entry& entry, const Target& target);
 
   private:
+    QuarantineListing entriesIn(const Quarantine::Store& store) const;
+
     std::string storeFolder_;
     Target target_;
 };
