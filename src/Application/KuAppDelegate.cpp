@@ -12,13 +12,11 @@
 #include <algorithm>
 
 #include "Application/KuElevationWords.h"
-#include "Application/KuOutlineModel.h"
+#include "Application/KuStringTable.h"
 #include "Application/KuUserDesktop.h"
 #include "Application/KuWorkerSession.h"
 #include "Application/widgets/KuAwakeFromNib.h"
 #include "Application/widgets/KuFocusRingStyle.h"
-#include "Application/widgets/KuImageTextCell.h"
-#include "Application/widgets/KuImageTextCellDelegate.h"
 #include "Application/windows/KuDetailWindow.h"
 #include "Application/windows/KuFeedBackWindow.h"
 #include "Application/windows/KuMainWindow.h"
@@ -60,7 +58,6 @@ KuAppDelegate::KuAppDelegate(Settings settings)
     if (!settings_.desktop) settings_.desktop = std::make_shared<KuUserDesktop>();
     if (!settings_.terminate) settings_.terminate = [] { QCoreApplication::quit(); };
     if (!settings_.isPrivileged) settings_.isPrivileged = &KuHelps::checkRunWithRoot;
-    if (!settings_.chooseFolder) settings_.chooseFolder = [this] { return askForFolder(); };
     if (!settings_.elevate) {
         settings_.elevate = [tools = settings_.authorization] {
             return askForAdminPrivilege(tools);
@@ -80,8 +77,8 @@ KuAppDelegate::KuAppDelegate(Settings settings)
 }
 
 KuAppDelegate::~KuAppDelegate() {
-    stopWork();
-    // The session goes before the windows its answers would reach.
+    scanFlow_->stopWork();
+    // The session goes before the flows and windows its answers would reach.
     service_.reset();
 }
 
@@ -94,37 +91,19 @@ void KuAppDelegate::loadLayout() {
 
     welcomeWindow_ = welcomeWindowOwner_.get();
     feedBackWindow_ = feedBackWindowOwner_.get();
-    detailOutlineView = detailWindow_->outlineView();
-    trojanOutlineView = mainWindow_->threatView();
-    createOutlineModels();
+    createFlows();
     bindActions();
 }
 
-void KuAppDelegate::createOutlineModels() {
-    trojanModel_ = new KuOutlineModel(trojanOutlineView, *this, trojanOutlineView);
-    trojanNameColumn = trojanModel_->addColumn(tr("Threat"));
-    trojanFileColumn = trojanModel_->addColumn(tr("Files"));
-    mainWindow_->setThreatModel(trojanModel_);
-
-    detailModel_ = new KuOutlineModel(detailOutlineView, *this, detailOutlineView);
-    fileNameColumn = detailModel_->addColumn(tr("Name"), /*drawsWithImageTextCell=*/true);
-    fileFolderColumn = detailModel_->addColumn(tr("Folder"));
-    fileSizeColumn = detailModel_->addColumn(tr("Size"));
-    fileStatusColumn = detailModel_->addColumn(tr("Status"));
-    detailWindow_->setModel(detailModel_, KuTrojanItem::kIconSize);
-
-    // File names are drawn by image-and-text cells; the display hook's image and inset reach
-    // each row's cell through the model. A row is as tall as its icon or its text, whichever is
-    // taller, with room above and below.
-    auto* cells = new KuImageTextCellDelegate(detailOutlineView);
-    cells->setRowHeight(
-        std::max(KuTrojanItem::kIconSize, detailOutlineView->fontMetrics().height()) + 6);
-    detailOutlineView->setItemDelegateForColumn(0, cells);
-    cells->setWillDisplayCell([](KuImageTextCell& cell, const QModelIndex& index) {
-        cell.setIsOffsetX(index.data(KuOutlineModel::kIsOffsetXRole).toBool());
-        QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
-        cell.setImage(icon.isNull() ? QImage() : icon.pixmap(KuTrojanItem::kIconSize).toImage());
-    });
+void KuAppDelegate::createFlows() {
+    threatTree_ = std::make_unique<KuThreatTree>(*mainWindow_, *detailWindow_, settings_.desktop);
+    targetChoice_ = std::make_unique<KuTargetChoice>(*mainWindow_, settings_.chooseFolder);
+    scanFlow_ = std::make_unique<KuScanFlow>(*mainWindow_, *threatTree_, *targetChoice_);
+    updateAndFeedBack_ = std::make_unique<KuUpdateAndFeedBack>(
+        *mainWindow_, *feedBackWindow_,
+        KuUpdateAndFeedBack::Services{
+            settings_.feedBackManager, settings_.desktop, [this] { settings_.terminate(); },
+            [this]() -> const std::optional<ScanResult>& { return scanResultDictionary(); }});
 }
 
 void KuAppDelegate::bindActions() {
@@ -133,6 +112,9 @@ void KuAppDelegate::bindActions() {
     connect(welcomeWindow_, &KuWelcomeWindow::quitRequested, this,
             [this] { settings_.terminate(); });
     KuMainWindow* mainWindow = mainWindow_.get();
+    // What the window shows was about the target before: it starts afresh.
+    connect(targetChoice_.get(), &KuTargetChoice::targetInUse, scanFlow_.get(),
+            &KuScanFlow::startWithTarget);
     connect(mainWindow, &KuMainWindow::scanRequested, this, &KuAppDelegate::startScan);
     connect(mainWindow, &KuMainWindow::stopRequested, this, &KuAppDelegate::stopScan);
     connect(mainWindow, &KuMainWindow::targetChosen, this, &KuAppDelegate::chooseTarget);
@@ -173,9 +155,8 @@ void KuAppDelegate::awakeFromNib() {
          std::initializer_list<QWidget*>{welcomeWindow_, feedBackWindow_, detailWindow_}) {
         focusRingStyle_->applyToButtonsOf(form);
     }
-    versionStatus_ = 0;
     mainWindow_->finishLoading();
-    useTarget(*settings_.target, std::nullopt);
+    targetChoice_->useTarget(*settings_.target, std::nullopt);
     const bool privileged = settings_.isPrivileged();
     if (privileged && settings_.sessionWhenPrivileged) {
         openSession(settings_.sessionWhenPrivileged());
@@ -235,24 +216,14 @@ void KuAppDelegate::showElevationFailure(const KuElevationFailure& failure) {
 }
 
 void KuAppDelegate::terminateApp() {
-    stopWork();
-    if (!existAnti_) {
+    scanFlow_->stopWork();
+    if (!scanFlow_->existAnti()) {
         settings_.terminate();
         return;
     }
-    window()->hide();
-    // Floats above ordinary windows, as a status window does.
-    feedBackWindow_->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    if (QScreen* screen = window()->screen()) {
-        QRect frame = feedBackWindow_->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        feedBackWindow_->move(frame.topLeft());
-    }
-    feedBackWindow_->show();
-    feedBackWindow_->raise();
-    feedBackWindow_->activateWindow();
-    existAnti_ = false;
-    feedBackAtQuit_ = true;
+    // Threats were found: the user is asked for feedback once, as they quit.
+    scanFlow_->forgetThreatsFound();
+    updateAndFeedBack_->offerFeedBackAtQuit();
 }
 
 bool KuAppDelegate::applicationShouldHandleReopen() {
@@ -267,21 +238,69 @@ void KuAppDelegate::windowWillClose(QWidget* closing) {
     if (closing == feedBackWindow_) settings_.terminate();
 }
 
-QString KuAppDelegate::localized(const char* key) const {
-    return QCoreApplication::translate("KuAppDelegate", key);
-}
-
-QString KuAppDelegate::localized(const char* key, int count) const {
-    // The tables give each count its plural form with "%n"; a key shown as itself has "%d".
-    QString text = QCoreApplication::translate("KuAppDelegate", key, nullptr, count);
-    return text.replace(QLatin1String("%d"), QString::number(count));
-}
-
 QString KuAppDelegate::elevationFailureText(const KuElevationFailure& failure) {
     return kuElevationFailureText(failure);
 }
 
-const KuFeedBackManager& KuAppDelegate::feedBackManager() const {
-    return settings_.feedBackManager ? *settings_.feedBackManager
-                                     : KuFeedBackManager::sharedManager();
+void KuAppDelegate::openSession(std::unique_ptr<KuSessionService> service) {
+    service_ = std::move(service);
+    connectWork();
+    scanFlow_->useSession(service_.get());
+    targetChoice_->useSession(service_.get());
+}
+
+void KuAppDelegate::dropSession() {
+    if (!service_) return;
+    scanFlow_->useSession(nullptr);
+    targetChoice_->useSession(nullptr);
+    // Called from the session's own signals: it goes once they have returned.
+    disconnect(service_.get(), nullptr, this, nullptr);
+    disconnect(service_.get(), nullptr, scanFlow_.get(), nullptr);
+    disconnect(service_.get(), nullptr, targetChoice_.get(), nullptr);
+    service_.release()->deleteLater();
+}
+
+void KuAppDelegate::connectWork() {
+    KuSessionService* service = service_.get();
+    KuTargetChoice* targets = targetChoice_.get();
+    KuScanFlow* scans = scanFlow_.get();
+    connect(service, &KuSessionService::targetChosen, targets, &KuTargetChoice::targetChosen);
+    connect(service, &KuSessionService::targetRefused, targets, &KuTargetChoice::targetRefused);
+    connect(service, &KuSessionService::progress, scans, &KuScanFlow::showProgress);
+    connect(service, &KuSessionService::scanned, scans, &KuScanFlow::scanned);
+    connect(service, &KuSessionService::cleaned, scans, &KuScanFlow::cleaned);
+    connect(service, &KuSessionService::restored, scans, &KuScanFlow::restored);
+    connect(service, &KuSessionService::latestKeptRemoval, scans, &KuScanFlow::showKeptRemoval);
+    connect(service, &KuSessionService::lost, this, &KuAppDelegate::showWorkerLost);
+}
+
+void KuAppDelegate::showWorkerLost(const QString& reason) {
+    Platform::DiagnosticLog::write("Worker lost: " + reason.toStdString());
+    scanFlow_->sessionLost();
+    dropSession();
+}
+
+// The outline views ask the threat tree, which answers for the window.
+int KuAppDelegate::numberOfChildrenOfItem(const QTreeView* view, const QVariant& item) const {
+    return threatTree_->numberOfChildrenOfItem(view, item);
+}
+
+QVariant KuAppDelegate::child(const QTreeView* view, int index, const QVariant& item) const {
+    return threatTree_->child(view, index, item);
+}
+
+bool KuAppDelegate::isItemExpandable(const QTreeView* view, const QVariant& item) const {
+    return threatTree_->isItemExpandable(view, item);
+}
+
+QVariant KuAppDelegate::objectValueForTableColumn(const QTreeView* view,
+                                                  const KuTableColumn* column,
+                                                  const QVariant& item) const {
+    return threatTree_->objectValueForTableColumn(view, column, item);
+}
+
+void KuAppDelegate::willDisplayCell(const QTreeView* view, bool drawsWithImageTextCell,
+                                    KuCellAppearance& cell, const KuTableColumn* column,
+                                    const QVariant& item) const {
+    threatTree_->willDisplayCell(view, drawsWithImageTextCell, cell, column, item);
 }

@@ -3,6 +3,7 @@
 
 #include "Application/KuStringTable.h"
 
+#include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -18,4 +19,14 @@ bool loadStringTable(QTranslator& translator, const QLocale& locale) {
 bool loadQtStringTable(QTranslator& translator, const QLocale& locale) {
     return translator.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+// The keys are the app delegate's: the tables hold them under its name.
+QString stringTableText(const char* key) {
+    return QCoreApplication::translate("KuAppDelegate", key);
+}
+
+QString stringTableText(const char* key, int count) {
+    QString text = QCoreApplication::translate("KuAppDelegate", key, nullptr, count);
+    return text.replace(QLatin1String("%d"), QString::number(count));
 }

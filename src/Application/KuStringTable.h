@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include <QString>
+
 class QLocale;
 class QTranslator;
 
@@ -14,3 +16,8 @@ bool loadStringTable(QTranslator& translator, const QLocale& locale);
 // tables the system installs for Qt; false when it has none for that language, and Qt speaks
 // English.
 bool loadQtStringTable(QTranslator& translator, const QLocale& locale);
+
+// The text of a key of the app's string table, in the loaded language. With a count, the table
+// gives its plural form with "%n"; a key shown as itself has "%d", which the count replaces too.
+QString stringTableText(const char* key);
+QString stringTableText(const char* key, int count);

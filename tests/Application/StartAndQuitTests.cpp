@@ -358,13 +358,17 @@ TEST(StringTableTest, EveryLocaleReadsWordsWithPluralFormsNeverRawKeys) {
         EXPECT_EQ(words("KuAppDelegate", "Infection of %d files", 2), c.twoFiles);
         EXPECT_EQ(words("KuTitleStrip", "Minimise"), c.minimise);
         // One found file is said in the singular, two in the plural.
-        for (const char* counted :
-             {"Found %d files were infected", "Scanning\u2026 %n places examined",
-              "Removed %n files", "repaired %n lists", "Restored %n files",
-              "%d files could not be restored"}) {
-            const QString one = words("KuAppDelegate", counted, 1);
+        for (const auto& [context, counted] :
+             std::initializer_list<std::pair<const char*, const char*>>{
+                 {"KuAppDelegate", "Found %d files were infected"},
+                 {"KuScanFlow", "Scanning\u2026 %n places examined"},
+                 {"KuScanFlow", "Removed %n files"},
+                 {"KuScanFlow", "repaired %n lists"},
+                 {"KuScanFlow", "Restored %n files"},
+                 {"KuScanFlow", "%n files could not be restored"}}) {
+            const QString one = words(context, counted, 1);
             EXPECT_TRUE(one.contains("1 ")) << one.toStdString();
-            EXPECT_NE(QString(one).replace("1", "2"), words("KuAppDelegate", counted, 2))
+            EXPECT_NE(QString(one).replace("1", "2"), words(context, counted, 2))
                 << one.toStdString();
         }
         for (const char* key : {"No torjan", "clean End", "Found %d files were infected",

@@ -7,78 +7,6 @@
 <context>
     <name>KuAppDelegate</name>
     <message>
-        <source>Threat</source>
-        <translation>Bedrohung</translation>
-    </message>
-    <message>
-        <source>Files</source>
-        <translation>Dateien</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>Größe</translation>
-    </message>
-    <message>
-        <source>Feedback sent</source>
-        <translation>Rückmeldung gesendet</translation>
-    </message>
-    <message>
-        <source>Thank you: your feedback was sent.</source>
-        <translation>Danke: Ihre Rückmeldung wurde gesendet.</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Checking for updates…</source>
-        <translation>Suche nach Updates…</translation>
-    </message>
-    <message>
-        <source>the answer named no version</source>
-        <translation>die Antwort nannte keine Version</translation>
-    </message>
-    <message>
-        <source>You have the latest version (%1)</source>
-        <translation>Sie haben die neueste Version (%1)</translation>
-    </message>
-    <message>
-        <source>Version %1 is available</source>
-        <translation>Version %1 ist verfügbar</translation>
-    </message>
-    <message>
-        <source>Do&amp;wnload</source>
-        <translation>Herunter&amp;laden</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>Herunterladen</translation>
-    </message>
-    <message>
-        <source>Opens the product page to download the new version</source>
-        <translation>Öffnet die Produktseite, um die neue Version herunterzuladen</translation>
-    </message>
-    <message>
-        <source>Could not check for updates: %1</source>
-        <translation>Konnte nicht nach Updates suchen: %1</translation>
-    </message>
-    <message>
-        <source>Web page</source>
-        <translation>Webseite</translation>
-    </message>
-    <message>
-        <source>Open this address in your web browser:</source>
-        <translation>Öffnen Sie diese Adresse in Ihrem Webbrowser:</translation>
-    </message>
-    <message>
-        <source>Infected file</source>
-        <translation>Infizierte Datei</translation>
-    </message>
-    <message>
-        <source>The file lies here:</source>
-        <translation>Die Datei liegt hier:</translation>
-    </message>
-    <message>
         <source>could not be removed</source>
         <translation>konnte nicht entfernt werden</translation>
     </message>
@@ -135,71 +63,8 @@
         <translation>Diese Dateien sind noch da:</translation>
     </message>
     <message>
-        <source>Name</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Folder</source>
-        <translation>Ordner</translation>
-    </message>
-    <message>
-        <source>Nothing was removed</source>
-        <translation>Nichts wurde entfernt</translation>
-    </message>
-    <message>
-        <source>Administrator rights are needed for these places:</source>
-        <translation>Für diese Orte sind Administratorrechte nötig:</translation>
-    </message>
-    <message>
         <source>found again by the scan after the removal</source>
         <translation>nach dem Entfernen erneut gefunden</translation>
-    </message>
-    <message numerus="yes">
-        <source>Scanning… %n places examined</source>
-        <translation>
-            <numerusform>Prüfung läuft… %n Ort geprüft</numerusform>
-            <numerusform>Prüfung läuft… %n Orte geprüft</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Choose a Mac disk or folder</source>
-        <translation>Mac-Volume oder Ordner wählen</translation>
-    </message>
-    <message>
-        <source>Check this folder before you trust the result:</source>
-        <translation>Sehen Sie sich diesen Ordner an, bevor Sie dem Ergebnis trauen:</translation>
-    </message>
-    <message>
-        <source>DeziZavure — %1</source>
-        <translation>DeziZavure — %1</translation>
-    </message>
-    <message>
-        <source>Looking at %1</source>
-        <translation>Geprüft wird %1</translation>
-    </message>
-    <message>
-        <source>DeziZavure</source>
-        <translation>DeziZavure</translation>
-    </message>
-    <message>
-        <source>This disk&apos;s services are not running here: nothing is unloaded</source>
-        <translation>Die Dienste dieses Volumes laufen hier nicht: nichts wird entladen</translation>
-    </message>
-    <message>
-        <source>This folder cannot be scanned</source>
-        <translation>Dieser Ordner kann nicht geprüft werden</translation>
-    </message>
-    <message>
-        <source>This folder cannot be scanned: %1</source>
-        <translation>Dieser Ordner kann nicht geprüft werden: %1</translation>
-    </message>
-    <message>
-        <source>DeziZavure still looks at %1.</source>
-        <translation>DeziZavure prüft weiterhin %1.</translation>
-    </message>
-    <message>
-        <source>DeziZavure still looks at this computer.</source>
-        <translation>DeziZavure prüft weiterhin diesen Computer.</translation>
     </message>
     <message>
         <source>unset for every service</source>
@@ -242,20 +107,93 @@
         <translation>nicht wiederhergestellt: %1</translation>
     </message>
     <message>
-        <source>infected</source>
-        <translation>infiziert</translation>
+        <source>restored: %1</source>
+        <translation>wiederhergestellt: %1</translation>
+    </message>
+</context>
+<context>
+    <name>KuScanFlow</name>
+    <message>
+        <source>Next: press Scan again to see what is still there.</source>
+        <translation>Als Nächstes: erneut prüfen, um zu sehen, was noch da ist.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files could not be restored</source>
+        <translation>
+            <numerusform>%n Datei konnte nicht wiederhergestellt werden</numerusform>
+            <numerusform>%n Dateien konnten nicht wiederhergestellt werden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lists look like a trojan's and are left in place</source>
+        <translation>
+            <numerusform>%n Liste sieht aus wie die eines Trojaners und bleibt, wo sie ist</numerusform>
+            <numerusform>%n Listen sehen aus wie die eines Trojaners und bleiben, wo sie sind</numerusform>
+        </translation>
     </message>
     <message>
-        <source>Status</source>
-        <translation>Status</translation>
+        <source>Administrator rights are needed for these places:</source>
+        <translation>Für diese Orte sind Administratorrechte nötig:</translation>
     </message>
     <message>
-        <source>What was done</source>
-        <translation>Was getan wurde</translation>
+        <source>Injects %1, files of the operating system only, as a developer's Guard Malloc does. Left in place.</source>
+        <translation>Lädt %1 ein, nur Dateien des Betriebssystems, wie es Guard Malloc für Entwickler tut. Bleibt, wo es ist.</translation>
     </message>
     <message>
-        <source>What was restored</source>
-        <translation>Was wiederhergestellt wurde</translation>
+        <source>It ended before the work was done: what it changed is unknown.</source>
+        <translation>Er endete, bevor die Arbeit getan war: Was er verändert hat, ist unbekannt.</translation>
+    </message>
+    <message>
+        <source>Moved to quarantine: this removal can be undone.</source>
+        <translation>In die Quarantäne verschoben: diese Entfernung lässt sich rückgängig machen.</translation>
+    </message>
+    <message>
+        <source>Named like a list of %1, but starts no program. Left in place.</source>
+        <translation>Benannt wie eine Liste von %1, startet aber kein Programm. Bleibt, wo es ist.</translation>
+    </message>
+    <message>
+        <source>Next: %1.</source>
+        <translation>Als Nächstes: %1.</translation>
+    </message>
+    <message>
+        <source>Next: %1; then press Scan again.</source>
+        <translation>Als Nächstes: %1; dann erneut auf Prüfen drücken.</translation>
+    </message>
+    <message>
+        <source>Next: if you did not set these up yourself, look at what they start and remove them by hand.</source>
+        <translation>Als Nächstes: Wenn Sie diese nicht selbst eingerichtet haben, sehen Sie nach, was sie starten, und entfernen Sie sie von Hand.</translation>
+    </message>
+    <message>
+        <source>Next: press Scan again to see that nothing came back.</source>
+        <translation>Als Nächstes: Drücken Sie erneut „Prüfen“, um zu sehen, dass nichts zurückgekehrt ist.</translation>
+    </message>
+    <message>
+        <source>Next: restart the Mac, so that nothing the trojans started stays in memory.</source>
+        <translation>Als Nächstes: Starten Sie den Mac neu, damit nichts, was die Trojaner gestartet haben, im Speicher bleibt.</translation>
+    </message>
+    <message>
+        <source>Next: restart the Mac, then press Scan again.</source>
+        <translation>Als Nächstes: Starten Sie den Mac neu und drücken Sie erneut auf Prüfen.</translation>
+    </message>
+    <message>
+        <source>Next: start DeziZavure again and press Scan.</source>
+        <translation>Als Nächstes: Starten Sie DeziZavure erneut und drücken Sie „Prüfen“.</translation>
+    </message>
+    <message>
+        <source>Next: the restored files include the trojan's own. Press Scan to find them again.</source>
+        <translation>Als Nächstes: Unter den wiederhergestellten Dateien sind auch die des Trojaners. Drücken Sie auf Prüfen, um sie wieder zu finden.</translation>
+    </message>
+    <message>
+        <source>Nothing can be scanned or removed until DeziZavure is started again.</source>
+        <translation>Bis DeziZavure neu gestartet ist, kann nichts geprüft oder entfernt werden.</translation>
+    </message>
+    <message>
+        <source>Nothing was removed</source>
+        <translation>Nichts wurde entfernt</translation>
+    </message>
+    <message>
+        <source>Nothing was restored</source>
+        <translation>Nichts wurde wiederhergestellt</translation>
     </message>
     <message numerus="yes">
         <source>Removed %n files</source>
@@ -265,7 +203,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>repaired %n lists</source>
+        <source>Repaired %n lists</source>
         <translation>
             <numerusform>%n Liste repariert</numerusform>
             <numerusform>%n Listen repariert</numerusform>
@@ -278,126 +216,208 @@
             <numerusform>%n Dateien wiederhergestellt</numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>%d files could not be restored</source>
-        <translation>
-            <numerusform>%n Datei konnte nicht wiederhergestellt werden</numerusform>
-            <numerusform>%n Dateien konnten nicht wiederhergestellt werden</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Next: restart the Mac, so that nothing the trojans started stays in memory.</source>
-        <translation>Als Nächstes: Starten Sie den Mac neu, damit nichts, was die Trojaner gestartet haben, im Speicher bleibt.</translation>
-    </message>
-    <message>
-        <source>Why nothing was removed:</source>
-        <translation>Warum nichts entfernt wurde:</translation>
-    </message>
-    <message>
-        <source>Next: %1.</source>
-        <translation>Als Nächstes: %1.</translation>
-    </message>
-    <message>
-        <source>Next: %1; then press Scan again.</source>
-        <translation>Als Nächstes: %1; dann erneut auf Prüfen drücken.</translation>
-    </message>
-    <message>
-        <source>Next: restart the Mac, then press Scan again.</source>
-        <translation>Als Nächstes: Starten Sie den Mac neu und drücken Sie erneut auf Prüfen.</translation>
-    </message>
-    <message>
-        <source>Next: the restored files include the trojan's own. Press Scan to find them again.</source>
-        <translation>Als Nächstes: Unter den wiederhergestellten Dateien sind auch die des Trojaners. Drücken Sie auf Prüfen, um sie wieder zu finden.</translation>
-    </message>
-    <message>
-        <source>Moved to quarantine</source>
-        <translation>In die Quarantäne verschoben</translation>
-    </message>
     <message>
         <source>Restored from quarantine</source>
         <translation>Aus der Quarantäne wiederhergestellt</translation>
     </message>
     <message>
-        <source>The administrator part of DeziZavure ended</source>
-        <translation>Der Administratorteil von DeziZavure wurde beendet</translation>
-    </message>
-    <message>
-        <source>It ended before the work was done: what it changed is unknown.</source>
-        <translation>Er endete, bevor die Arbeit getan war: Was er verändert hat, ist unbekannt.</translation>
-    </message>
-    <message>
-        <source>Nothing can be scanned or removed until DeziZavure is started again.</source>
-        <translation>Bis DeziZavure neu gestartet ist, kann nichts geprüft oder entfernt werden.</translation>
-    </message>
-    <message>
-        <source>Next: start DeziZavure again and press Scan.</source>
-        <translation>Als Nächstes: Starten Sie DeziZavure erneut und drücken Sie „Prüfen“.</translation>
-    </message>
-    <message>
-        <source>Nothing was restored</source>
-        <translation>Nichts wurde wiederhergestellt</translation>
-    </message>
-    <message>
         <source>Restoring…</source>
         <translation>Wiederherstellung läuft…</translation>
     </message>
-    <message>
-        <source>restored: %1</source>
-        <translation>wiederhergestellt: %1</translation>
-    </message>
-    <message>
-        <source>Stopping the scan…</source>
-        <translation>Die Prüfung wird angehalten…</translation>
-    </message>
-    <message>
-        <source>The scan was stopped: nothing was changed</source>
-        <translation>Die Prüfung wurde angehalten: nichts wurde verändert</translation>
-    </message>
-    <message>
-        <source>The removal of %1 can be undone: its files are kept in quarantine.</source>
-        <translation>Die Entfernung vom %1 lässt sich rückgängig machen: ihre Dateien liegen in der Quarantäne.</translation>
-    </message>
-    <message>
-        <source>Moved to quarantine: this removal can be undone.</source>
-        <translation>In die Quarantäne verschoben: diese Entfernung lässt sich rückgängig machen.</translation>
-    </message>
     <message numerus="yes">
-        <source>Repaired %n lists</source>
+        <source>Scanning… %n places examined</source>
         <translation>
-            <numerusform>%n Liste repariert</numerusform>
-            <numerusform>%n Listen repariert</numerusform>
+            <numerusform>Prüfung läuft… %n Ort geprüft</numerusform>
+            <numerusform>Prüfung läuft… %n Orte geprüft</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Next: press Scan again to see that nothing came back.</source>
-        <translation>Als Nächstes: Drücken Sie erneut „Prüfen“, um zu sehen, dass nichts zurückgekehrt ist.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n lists look like a trojan's and are left in place</source>
-        <translation>
-            <numerusform>%n Liste sieht aus wie die eines Trojaners und bleibt, wo sie ist</numerusform>
-            <numerusform>%n Listen sehen aus wie die eines Trojaners und bleiben, wo sie sind</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Injects %1, files of the operating system only, as a developer's Guard Malloc does. Left in place.</source>
-        <translation>Lädt %1 ein, nur Dateien des Betriebssystems, wie es Guard Malloc für Entwickler tut. Bleibt, wo es ist.</translation>
     </message>
     <message>
         <source>Starts %1, a program no description of %2 names. Left in place: it may be a new form of the trojan or a program of your own.</source>
         <translation>Startet %1, ein Programm, das keine Beschreibung von %2 nennt. Bleibt, wo es ist: Es kann eine neue Form des Trojaners oder ein eigenes Programm sein.</translation>
     </message>
     <message>
-        <source>Named like a list of %1, but starts no program. Left in place.</source>
-        <translation>Benannt wie eine Liste von %1, startet aber kein Programm. Bleibt, wo es ist.</translation>
+        <source>Stopping the scan…</source>
+        <translation>Die Prüfung wird angehalten…</translation>
     </message>
     <message>
-        <source>Next: if you did not set these up yourself, look at what they start and remove them by hand.</source>
-        <translation>Als Nächstes: Wenn Sie diese nicht selbst eingerichtet haben, sehen Sie nach, was sie starten, und entfernen Sie sie von Hand.</translation>
+        <source>The administrator part of DeziZavure ended</source>
+        <translation>Der Administratorteil von DeziZavure wurde beendet</translation>
+    </message>
+    <message>
+        <source>The removal of %1 can be undone: its files are kept in quarantine.</source>
+        <translation>Die Entfernung vom %1 lässt sich rückgängig machen: ihre Dateien liegen in der Quarantäne.</translation>
+    </message>
+    <message>
+        <source>The scan was stopped: nothing was changed</source>
+        <translation>Die Prüfung wurde angehalten: nichts wurde verändert</translation>
+    </message>
+    <message>
+        <source>What was done</source>
+        <translation>Was getan wurde</translation>
+    </message>
+    <message>
+        <source>What was restored</source>
+        <translation>Was wiederhergestellt wurde</translation>
+    </message>
+    <message>
+        <source>Why nothing was removed:</source>
+        <translation>Warum nichts entfernt wurde:</translation>
+    </message>
+    <message numerus="yes">
+        <source>repaired %n lists</source>
+        <translation>
+            <numerusform>%n Liste repariert</numerusform>
+            <numerusform>%n Listen repariert</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>KuTargetChoice</name>
+    <message>
+        <source>Check this folder before you trust the result:</source>
+        <translation>Sehen Sie sich diesen Ordner an, bevor Sie dem Ergebnis trauen:</translation>
+    </message>
+    <message>
+        <source>Choose a Mac disk or folder</source>
+        <translation>Mac-Volume oder Ordner wählen</translation>
+    </message>
+    <message>
+        <source>DeziZavure</source>
+        <translation>DeziZavure</translation>
+    </message>
+    <message>
+        <source>DeziZavure still looks at %1.</source>
+        <translation>DeziZavure prüft weiterhin %1.</translation>
+    </message>
+    <message>
+        <source>DeziZavure still looks at this computer.</source>
+        <translation>DeziZavure prüft weiterhin diesen Computer.</translation>
+    </message>
+    <message>
+        <source>DeziZavure — %1</source>
+        <translation>DeziZavure — %1</translation>
+    </message>
+    <message>
+        <source>Looking at %1</source>
+        <translation>Geprüft wird %1</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>This disk&apos;s services are not running here: nothing is unloaded</source>
+        <translation>Die Dienste dieses Volumes laufen hier nicht: nichts wird entladen</translation>
+    </message>
+    <message>
+        <source>This folder cannot be scanned</source>
+        <translation>Dieser Ordner kann nicht geprüft werden</translation>
+    </message>
+    <message>
+        <source>This folder cannot be scanned: %1</source>
+        <translation>Dieser Ordner kann nicht geprüft werden: %1</translation>
     </message>
     <message>
         <source>This system runs no launchd: there are no services to stop</source>
         <translation>Dieses System hat kein launchd: Es gibt keine Dienste zu beenden</translation>
+    </message>
+</context>
+<context>
+    <name>KuThreatTree</name>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Infected file</source>
+        <translation>Infizierte Datei</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>The file lies here:</source>
+        <translation>Die Datei liegt hier:</translation>
+    </message>
+    <message>
+        <source>Threat</source>
+        <translation>Bedrohung</translation>
+    </message>
+    <message>
+        <source>infected</source>
+        <translation>infiziert</translation>
+    </message>
+</context>
+<context>
+    <name>KuUpdateAndFeedBack</name>
+    <message>
+        <source>Checking for updates…</source>
+        <translation>Suche nach Updates…</translation>
+    </message>
+    <message>
+        <source>Could not check for updates: %1</source>
+        <translation>Konnte nicht nach Updates suchen: %1</translation>
+    </message>
+    <message>
+        <source>Do&amp;wnload</source>
+        <translation>Herunter&amp;laden</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <source>Feedback sent</source>
+        <translation>Rückmeldung gesendet</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Open this address in your web browser:</source>
+        <translation>Öffnen Sie diese Adresse in Ihrem Webbrowser:</translation>
+    </message>
+    <message>
+        <source>Opens the product page to download the new version</source>
+        <translation>Öffnet die Produktseite, um die neue Version herunterzuladen</translation>
+    </message>
+    <message>
+        <source>Thank you: your feedback was sent.</source>
+        <translation>Danke: Ihre Rückmeldung wurde gesendet.</translation>
+    </message>
+    <message>
+        <source>Version %1 is available</source>
+        <translation>Version %1 ist verfügbar</translation>
+    </message>
+    <message>
+        <source>Web page</source>
+        <translation>Webseite</translation>
+    </message>
+    <message>
+        <source>You have the latest version (%1)</source>
+        <translation>Sie haben die neueste Version (%1)</translation>
+    </message>
+    <message>
+        <source>the answer named no version</source>
+        <translation>die Antwort nannte keine Version</translation>
     </message>
 </context>
 <context>

@@ -7,78 +7,6 @@
 <context>
     <name>KuAppDelegate</name>
     <message>
-        <source>Threat</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Feedback sent</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Thank you: your feedback was sent.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Checking for updates…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the answer named no version</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>You have the latest version (%1)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Version %1 is available</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Do&amp;wnload</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Opens the product page to download the new version</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Could not check for updates: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Web page</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open this address in your web browser:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Infected file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The file lies here:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>could not be removed</source>
         <translation type="unfinished"></translation>
     </message>
@@ -135,70 +63,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Nothing was removed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Administrator rights are needed for these places:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>found again by the scan after the removal</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>Scanning… %n places examined</source>
-        <translation>
-            <numerusform>Scanning… %n place examined</numerusform>
-            <numerusform>Scanning… %n places examined</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Choose a Mac disk or folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Check this folder before you trust the result:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DeziZavure — %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Looking at %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DeziZavure</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This disk&apos;s services are not running here: nothing is unloaded</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This folder cannot be scanned</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This folder cannot be scanned: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DeziZavure still looks at %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DeziZavure still looks at this computer.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -242,55 +107,32 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>infected</source>
+        <source>restored: %1</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Status</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>What was done</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>What was restored</source>
-        <translation type="unfinished"></translation>
-    </message>
+</context>
+<context>
+    <name>KuScanFlow</name>
     <message numerus="yes">
-        <source>Removed %n files</source>
-        <translation>
-            <numerusform>Removed %n file</numerusform>
-            <numerusform>Removed %n files</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>repaired %n lists</source>
-        <translation>
-            <numerusform>repaired %n list</numerusform>
-            <numerusform>repaired %n lists</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Restored %n files</source>
-        <translation>
-            <numerusform>Restored %n file</numerusform>
-            <numerusform>Restored %n files</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%d files could not be restored</source>
+        <source>%n files could not be restored</source>
         <translation>
             <numerusform>%n file could not be restored</numerusform>
             <numerusform>%n files could not be restored</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n lists look like a trojan's and are left in place</source>
+        <translation>
+            <numerusform>%n list looks like a trojan's and is left in place</numerusform>
+            <numerusform>%n lists look like a trojan's and are left in place</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>Next: restart the Mac, so that nothing the trojans started stays in memory.</source>
+        <source>Administrator rights are needed for these places:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Why nothing was removed:</source>
+        <source>It ended before the work was done: what it changed is unknown.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -302,31 +144,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Next: restart the Mac, so that nothing the trojans started stays in memory.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Next: restart the Mac, then press Scan again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Next: the restored files include the trojan's own. Press Scan to find them again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Moved to quarantine</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Restored from quarantine</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The administrator part of DeziZavure ended</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>It ended before the work was done: what it changed is unknown.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Nothing can be scanned or removed until DeziZavure is started again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -334,16 +156,27 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Next: the restored files include the trojan's own. Press Scan to find them again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing can be scanned or removed until DeziZavure is started again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing was removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Nothing was restored</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Restoring…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>restored: %1</source>
-        <translation type="unfinished"></translation>
+    <message numerus="yes">
+        <source>Removed %n files</source>
+        <translation>
+            <numerusform>Removed %n file</numerusform>
+            <numerusform>Removed %n files</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>Repaired %n lists</source>
@@ -353,11 +186,194 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n lists look like a trojan's and are left in place</source>
+        <source>Restored %n files</source>
         <translation>
-            <numerusform>%n list looks like a trojan's and is left in place</numerusform>
-            <numerusform>%n lists look like a trojan's and are left in place</numerusform>
+            <numerusform>Restored %n file</numerusform>
+            <numerusform>Restored %n files</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Restored from quarantine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restoring…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Scanning… %n places examined</source>
+        <translation>
+            <numerusform>Scanning… %n place examined</numerusform>
+            <numerusform>Scanning… %n places examined</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The administrator part of DeziZavure ended</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What was done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What was restored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Why nothing was removed:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>repaired %n lists</source>
+        <translation>
+            <numerusform>repaired %n list</numerusform>
+            <numerusform>repaired %n lists</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>KuTargetChoice</name>
+    <message>
+        <source>Check this folder before you trust the result:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a Mac disk or folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DeziZavure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DeziZavure still looks at %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DeziZavure still looks at this computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DeziZavure — %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Looking at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This disk&apos;s services are not running here: nothing is unloaded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This folder cannot be scanned</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This folder cannot be scanned: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KuThreatTree</name>
+    <message>
+        <source>Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Infected file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file lies here:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Threat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>infected</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KuUpdateAndFeedBack</name>
+    <message>
+        <source>Checking for updates…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not check for updates: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do&amp;wnload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Feedback sent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open this address in your web browser:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opens the product page to download the new version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thank you: your feedback was sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version %1 is available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Web page</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have the latest version (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the answer named no version</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -1,16 +1,19 @@
 // SPDX-FileCopyrightText: 2026 DeziZavure contributors
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The feedback window, the update check and the web links.
+#include "Application/KuUpdateAndFeedBack.h"
+
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 
-#include "Application/KuAppDelegate.h"
 #include "Application/KuDesktop.h"
+#include "Application/KuStringTable.h"
 #include "Application/KuWebWords.h"
 #include "Application/windows/KuFeedBackWindow.h"
+#include "Application/windows/KuMainWindow.h"
 #include "FeedBack/KuVersionCheck.h"
 #include "Platform/DiagnosticLog.h"
 
@@ -54,40 +57,70 @@ const char* pictureOf(KuVersionStatus status) {
 
 }  // namespace
 
-void KuAppDelegate::submitFeedBack() {
-    QString mail = feedBackWindow_->mail();
+KuUpdateAndFeedBack::KuUpdateAndFeedBack(KuMainWindow& mainWindow, KuFeedBackWindow& feedBackWindow,
+                                         Services services)
+    : mainWindow_(mainWindow), feedBackWindow_(feedBackWindow), services_(std::move(services)) {}
+
+const KuFeedBackManager& KuUpdateAndFeedBack::feedBackManager() const {
+    return services_.feedBackManager ? *services_.feedBackManager
+                                     : KuFeedBackManager::sharedManager();
+}
+
+void KuUpdateAndFeedBack::offerFeedBackSheet() {
+    feedBackWindow_.setParent(&mainWindow_, Qt::Sheet | Qt::Dialog);
+    feedBackWindow_.setWindowModality(Qt::WindowModal);
+    feedBackWindow_.show();
+}
+
+void KuUpdateAndFeedBack::offerFeedBackAtQuit() {
+    mainWindow_.hide();
+    // Floats above ordinary windows, as a status window does.
+    feedBackWindow_.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (QScreen* screen = mainWindow_.screen()) {
+        QRect frame = feedBackWindow_.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        feedBackWindow_.move(frame.topLeft());
+    }
+    feedBackWindow_.show();
+    feedBackWindow_.raise();
+    feedBackWindow_.activateWindow();
+    feedBackAtQuit_ = true;
+}
+
+void KuUpdateAndFeedBack::submitFeedBack() {
+    QString mail = feedBackWindow_.mail();
     // Blanks alone are sent as they are; anything else must be an address, blanks included.
     if (!mail.isEmpty() && !mail.trimmed().isEmpty() && !isValidMail(mail)) {
-        feedBackWindow_->setMailError(localized("Is not a valid email address"));
+        feedBackWindow_.setMailError(stringTableText("Is not a valid email address"));
         return;
     }
-    QString message = feedBackWindow_->message();
+    QString message = feedBackWindow_.message();
 
     KuFeedBackInfo info;
     if (!mail.isEmpty()) info.mail = mail.toStdString();
     if (!message.isEmpty()) info.feedback = message.toStdString();
-    if (scanResultDictionary_ && !scanResultDictionary_->empty())
-        info.files = *scanResultDictionary_;
+    const std::optional<ScanResult>& found = services_.foundThreats();
+    if (found && !found->empty()) info.files = *found;
 
-    feedBackWindow_->setMailError(QString());
-    feedBackWindow_->setSending(true);
+    feedBackWindow_.setMailError(QString());
+    feedBackWindow_.setSending(true);
     feedBackManager().sendFeedBack(
         info, [this](const std::optional<KuWebServiceError>& error,
                      const KuFeedBackVerdict& verdict) { finishFeedBack(error, verdict); });
 }
 
-void KuAppDelegate::finishFeedBack(const std::optional<KuWebServiceError>& error,
-                                   const KuFeedBackVerdict& verdict) {
+void KuUpdateAndFeedBack::finishFeedBack(const std::optional<KuWebServiceError>& error,
+                                         const KuFeedBackVerdict& verdict) {
     logExchange(!error, error);
-    feedBackWindow_->setSending(false);
+    feedBackWindow_.setSending(false);
     if (error || !verdict.accepted()) {
         if (!error) logRefusal(verdict);
         // What was typed stays, to try again or to leave.
-        feedBackWindow_->showSendFailure(
+        feedBackWindow_.showSendFailure(
             error ? kuWebErrorText(error) : kuFeedBackRefusalText(verdict), feedBackAtQuit_);
         return;
     }
-    feedBackWindow_->hide();
+    feedBackWindow_.hide();
     // Sent: the user is thanked, and the feedback was the last thing they wanted to do.
     auto* thanks = new QMessageBox(QMessageBox::Information, tr("Feedback sent"),
                                    tr("Thank you: your feedback was sent."), QMessageBox::Ok);
@@ -95,51 +128,51 @@ void KuAppDelegate::finishFeedBack(const std::optional<KuWebServiceError>& error
     thanks->setAttribute(Qt::WA_DeleteOnClose);
     thanks->setAccessibleName(tr("Feedback sent"));
     thanks->button(QMessageBox::Ok)->setText(tr("OK"));
-    connect(thanks, &QMessageBox::finished, this, [this] { settings_.terminate(); });
+    connect(thanks, &QMessageBox::finished, this, [this] { services_.terminate(); });
     thanks->open();
 }
 
-void KuAppDelegate::closeFeedBackWindow() {
-    feedBackWindow_->hide();
-    if (feedBackWindow_->windowModality() != Qt::NonModal) {
+void KuUpdateAndFeedBack::closeFeedBackWindow() {
+    feedBackWindow_.hide();
+    if (feedBackWindow_.windowModality() != Qt::NonModal) {
         // A sheet over the main window just closes.
-        feedBackWindow_->setWindowModality(Qt::NonModal);
-        feedBackWindow_->setParent(nullptr, Qt::Window);
+        feedBackWindow_.setWindowModality(Qt::NonModal);
+        feedBackWindow_.setParent(nullptr, Qt::Window);
         return;
     }
     // Offered at quit: the user asked to quit, and no process stays without a window.
-    if (feedBackAtQuit_) settings_.terminate();
+    if (feedBackAtQuit_) services_.terminate();
 }
 
-void KuAppDelegate::versionCheck() {
+void KuUpdateAndFeedBack::versionCheck() {
     if (versionStatus_ > 2) {
         vistTolvanePageAction();
         return;
     }
-    mainWindow_->showCheckingForUpdates(tr("Checking for updates…"));
+    mainWindow_.showCheckingForUpdates(tr("Checking for updates…"));
     feedBackManager().versionCheckWithCompletionHandler(
         [this](const std::optional<KuFeedBackReply>& reply,
                const std::optional<KuWebServiceError>& error,
                bool finished) { finishVersionCheck(reply, error, finished); });
 }
 
-void KuAppDelegate::finishVersionCheck(const std::optional<KuFeedBackReply>& reply,
-                                       const std::optional<KuWebServiceError>& error,
-                                       bool finished) {
+void KuUpdateAndFeedBack::finishVersionCheck(const std::optional<KuFeedBackReply>& reply,
+                                             const std::optional<KuWebServiceError>& error,
+                                             bool finished) {
     logExchange(finished, error);
     std::string local = QCoreApplication::applicationVersion().toStdString();
     std::optional<std::string_view> published;
     if (reply && reply->version) published = *reply->version;
     KuVersionStatus status = versionCheckStatus(finished, local, published);
     versionStatus_ = static_cast<qint64>(status);
-    mainWindow_->showUpdateCheckEnded(pictureOf(status));
+    mainWindow_.showUpdateCheckEnded(pictureOf(status));
     QString version = published ? QString::fromStdString(std::string(*published)) : QString();
     QString reason = finished ? tr("the answer named no version") : kuWebErrorText(error);
     showVersionStatus(status, version, reason);
 }
 
-void KuAppDelegate::showVersionStatus(KuVersionStatus status, const QString& published,
-                                      const QString& reason) {
+void KuUpdateAndFeedBack::showVersionStatus(KuVersionStatus status, const QString& published,
+                                            const QString& reason) {
     QString text;
     switch (status) {
         case KuVersionStatus::Latest:
@@ -149,27 +182,29 @@ void KuAppDelegate::showVersionStatus(KuVersionStatus status, const QString& pub
         case KuVersionStatus::Newer:
             text = tr("Version %1 is available").arg(published);
             // The same button now fetches it, and says so.
-            mainWindow_->offerDownload(tr("Do&wnload"), tr("Download"),
-                                       tr("Opens the product page to download the new version"));
+            mainWindow_.offerDownload(tr("Do&wnload"), tr("Download"),
+                                      tr("Opens the product page to download the new version"));
             break;
         case KuVersionStatus::Failed:
             text = tr("Could not check for updates: %1").arg(reason);
             break;
     }
-    mainWindow_->sayUpdateStatus(text);
+    mainWindow_.sayUpdateStatus(text);
 }
 
-void KuAppDelegate::vistMainPageAction() { openOrShow(QUrl(localized(kHomePage))); }
+void KuUpdateAndFeedBack::vistMainPageAction() { openOrShow(QUrl(stringTableText(kHomePage))); }
 
-void KuAppDelegate::vistTolvanePageAction() { openOrShow(QUrl(QString::fromLatin1(kProductPage))); }
+void KuUpdateAndFeedBack::vistTolvanePageAction() {
+    openOrShow(QUrl(QString::fromLatin1(kProductPage)));
+}
 
-void KuAppDelegate::openOrShow(const QUrl& url) {
-    if (settings_.desktop->openUrl(url)) return;
+void KuUpdateAndFeedBack::openOrShow(const QUrl& url) {
+    if (services_.desktop->openUrl(url)) return;
     // No browser may run as root: the address is shown for the user to open.
     auto* box =
         new QMessageBox(QMessageBox::Information, tr("Web page"),
                         tr("Open this address in your web browser:") + "\n" + url.toString(),
-                        QMessageBox::Ok, window());
+                        QMessageBox::Ok, &mainWindow_);
     box->setObjectName("addressFallbackBox");
     box->setTextInteractionFlags(Qt::TextSelectableByMouse);
     box->button(QMessageBox::Ok)->setText(tr("OK"));
