@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QLocale>
 #include <QTimer>
 
@@ -17,6 +18,15 @@
 #include "Application/KuThreatTree.h"
 #include "Application/windows/KuMainWindow.h"
 #include "Session/Obstacle.h"
+
+namespace {
+
+bool isBelow(const std::string& place, const std::string& folder) {
+    return place.size() > folder.size() && place.starts_with(folder) &&
+           (folder.ends_with('/') || place[folder.size()] == '/');
+}
+
+}  // namespace
 
 KuScanFlow::KuScanFlow(KuMainWindow& mainWindow, KuThreatTree& threats,
                        const KuTargetChoice& targets)
@@ -59,8 +69,9 @@ void KuScanFlow::startWithTarget() {
 
 void KuScanFlow::beginWork() {
     working_ = true;
+    homeInScan_ = 0;
     mainWindow_.setTargetChoiceEnabled(false);
-    showProgress(0);
+    showProgress(0, {});
 }
 
 void KuScanFlow::endWork() {
@@ -83,12 +94,24 @@ void KuScanFlow::startScan() {
 
 void KuScanFlow::setScanStates() { mainWindow_.showScanning(); }
 
-void KuScanFlow::showProgress(std::uint64_t placesExamined) {
+void KuScanFlow::showProgress(std::uint64_t placesExamined, const std::string& place) {
     if (!working_) return;
+    if (restoring_) {
+        mainWindow_.showProgress(tr("Restoring\u2026"));
+        return;
+    }
     const auto examined = static_cast<int>(placesExamined);
-    mainWindow_.showProgress(restoring_
-                                 ? tr("Restoring\u2026")
-                                 : tr("Scanning\u2026 %n places examined", nullptr, examined));
+    const std::vector<std::string>& homes = targets_.target().homes;
+    for (std::size_t home = 0; home < homes.size(); ++home) {
+        if (isBelow(place, homes[home])) homeInScan_ = home;
+    }
+    // With several homes the total is theirs: the scan reads them one after the other.
+    const QString howFar =
+        homes.size() > 1 ? tr("Scanning home %1 of %2\u2026 %Ln places examined", nullptr, examined)
+                               .arg(homeInScan_ + 1)
+                               .arg(homes.size())
+                         : tr("Scanning\u2026 %Ln places examined", nullptr, examined);
+    mainWindow_.showProgress(howFar, QFile::decodeName(QByteArray::fromStdString(place)));
 }
 
 void KuScanFlow::stopWork() {

@@ -46,7 +46,7 @@ class KuScanFlow : public QObject {
     void stopWork();
 
     // The session's answers.
-    void showProgress(std::uint64_t placesExamined);
+    void showProgress(std::uint64_t placesExamined, const std::string& place);
     void scanned(const Session::ScanOutcome& outcome);
     void cleaned(const Session::CleanOutcome& outcome);
     void restored(const Quarantine::RestoreOutcome& outcome);
@@ -92,6 +92,9 @@ class KuScanFlow : public QObject {
     bool scanning_ = false;
     // The latest scan found threats that no removal has dealt with yet.
     bool removable_ = false;
+    // The home whose pass the running scan is in, counted from 0: a scan reads one home after
+    // the other, the volume's own folders with the first.
+    std::size_t homeInScan_ = 0;
     bool existAnti_ = false;
     // The second between pressing Scan and the scan, in which the scanning picture shows.
     QTimer* scanDelay_ = nullptr;

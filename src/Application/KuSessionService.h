@@ -49,7 +49,8 @@ class KuSessionService : public QObject {
   signals:
     void targetChosen(const Session::Target& target, const std::vector<std::string>& warnings);
     void targetRefused(const QString& reason);
-    void progress(std::uint64_t placesExamined);
+    // How far a scan has got: the places examined so far and the one read last.
+    void progress(std::uint64_t placesExamined, const std::string& place);
     void scanned(const Session::ScanOutcome& outcome);
     void cleaned(const Session::CleanOutcome& outcome);
     void restored(const Quarantine::RestoreOutcome& outcome);

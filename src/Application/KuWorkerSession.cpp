@@ -103,7 +103,9 @@ void KuWorkerSession::handle(const Worker::Event& event) {
             [this](const Worker::TargetChosen& chosen) {
                 emit targetChosen(chosen.target, chosen.warnings);
             },
-            [this](const Worker::Progress& progress) { emit this->progress(progress.examined); },
+            [this](const Worker::Progress& progress) {
+                emit this->progress(progress.examined, progress.place);
+            },
             [this](const Worker::Scanned& scanned) { emit this->scanned(scanned.outcome); },
             [this](const Worker::Cleaned& cleaned) { emit this->cleaned(cleaned.outcome); },
             [this](const Worker::QuarantineEntries& kept) {

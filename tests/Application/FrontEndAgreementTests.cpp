@@ -231,10 +231,14 @@ INSTANTIATE_TEST_SUITE_P(Volumes, FrontEndAgreementTest, ::testing::ValuesIn(vol
                              return name;
                          });
 
-// Twenty thousand lists in one home: the scan takes long enough to see the window at work.
+// Twenty thousand lists in alice's home, and bob's empty one after it: the scan takes long enough
+// to see the window at work.
 class LongScanTest : public AppFixture {
   protected:
     LongScanTest() {
+        const std::string bob = fixture.home("bob");
+        std::filesystem::create_directories(bob);
+        settings.target = Session::Target(root, {home, bob}).withLaunchctl(recorder.program());
         const std::string folder = host("~/Library/LaunchAgents");
         std::filesystem::create_directories(folder);
         const std::string list = launchPlist("/usr/libexec/someone.else");
@@ -262,7 +266,7 @@ TEST_F(LongScanTest, TheWindowKeepsAnsweringAndShowsHowFarTheScanGot) {
         longestGap = std::max(longestGap, sinceLastTick.restart());
         ++ticks;
         if (progressSeen.isEmpty() && label("progressText")->isVisible() &&
-            !label("progressText")->text().startsWith("Scanning\u2026 0 ")) {
+            label("progressText")->text().contains(QRegularExpression("\\b[1-9]\\d* places"))) {
             progressSeen = label("progressText")->text();
             saveScreenshot(app().window(), "main-scanning-progress");
         }
@@ -276,7 +280,13 @@ TEST_F(LongScanTest, TheWindowKeepsAnsweringAndShowsHowFarTheScanGot) {
     // The event loop turned all through the scan; the bound leaves room for a busy machine, and
     // bench/ measures the real figure.
     EXPECT_LT(longestGap, 1000);
+    // How far, out of how many homes, and where: alice's lists are read in the first of two.
+    EXPECT_TRUE(progressSeen.startsWith("Scanning home 1 of 2\u2026"))
+        << progressSeen.toStdString();
     EXPECT_TRUE(progressSeen.contains("places examined")) << progressSeen.toStdString();
+    EXPECT_TRUE(
+        progressSeen.section('\n', 1).contains(QRegularExpression("(LaunchAgents|\\.plist)$")))
+        << progressSeen.toStdString();
     EXPECT_FALSE(label("progressText")->isVisible());
     EXPECT_EQ(label("resultText")->text(), "No torjan");
 }

@@ -108,5 +108,5 @@ void KuLocalSession::stop() {
 }
 
 void KuLocalSession::reportProgress() {
-    if (control_) emit progress(control_->placesExamined());
+    if (control_) emit progress(control_->placesExamined(), control_->currentFolder());
 }

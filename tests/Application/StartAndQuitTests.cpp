@@ -361,7 +361,7 @@ TEST(StringTableTest, EveryLocaleReadsWordsWithPluralFormsNeverRawKeys) {
         for (const auto& [context, counted] :
              std::initializer_list<std::pair<const char*, const char*>>{
                  {"KuAppDelegate", "Found %d files were infected"},
-                 {"KuScanFlow", "Scanning\u2026 %n places examined"},
+                 {"KuScanFlow", "Scanning\u2026 %Ln places examined"},
                  {"KuScanFlow", "Removed %n files"},
                  {"KuScanFlow", "repaired %n lists"},
                  {"KuScanFlow", "Restored %n files"},

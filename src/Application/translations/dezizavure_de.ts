@@ -225,10 +225,17 @@
         <translation>Wiederherstellung läuft…</translation>
     </message>
     <message numerus="yes">
-        <source>Scanning… %n places examined</source>
+        <source>Scanning… %Ln places examined</source>
         <translation>
-            <numerusform>Prüfung läuft… %n Ort geprüft</numerusform>
-            <numerusform>Prüfung läuft… %n Orte geprüft</numerusform>
+            <numerusform>Prüfung läuft… %Ln Ort geprüft</numerusform>
+            <numerusform>Prüfung läuft… %Ln Orte geprüft</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Scanning home %1 of %2… %Ln places examined</source>
+        <translation>
+            <numerusform>Prüfe Benutzerordner %1 von %2… %Ln Ort geprüft</numerusform>
+            <numerusform>Prüfe Benutzerordner %1 von %2… %Ln Orte geprüft</numerusform>
         </translation>
     </message>
     <message>

@@ -201,10 +201,17 @@
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
-        <source>Scanning… %n places examined</source>
+        <source>Scanning… %Ln places examined</source>
         <translation>
-            <numerusform>Scanning… %n place examined</numerusform>
-            <numerusform>Scanning… %n places examined</numerusform>
+            <numerusform>Scanning… %Ln place examined</numerusform>
+            <numerusform>Scanning… %Ln places examined</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Scanning home %1 of %2… %Ln places examined</source>
+        <translation>
+            <numerusform>Scanning home %1 of %2… %Ln place examined</numerusform>
+            <numerusform>Scanning home %1 of %2… %Ln places examined</numerusform>
         </translation>
     </message>
     <message>

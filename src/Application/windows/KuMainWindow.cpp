@@ -143,8 +143,13 @@ void KuMainWindow::showScanning() {
     ui_->stopButton->setFocus();
 }
 
-void KuMainWindow::showProgress(const QString& text) {
-    ui_->progressText->setText(text);
+void KuMainWindow::showProgress(const QString& text, const QString& place) {
+    const QFontMetrics metrics = ui_->progressText->fontMetrics();
+    // The label may not be laid out yet: the window's width bounds it, less its margins.
+    const int room =
+        std::max(width() - 4 * metrics.averageCharWidth(), metrics.averageCharWidth() * 40);
+    ui_->progressText->setText(
+        place.isEmpty() ? text : text + "\n" + metrics.elidedText(place, Qt::ElideMiddle, room));
     ui_->progressText->show();
 }
 

@@ -52,7 +52,8 @@ class KuMainWindow : public KuBrenloCustomWindow {
     // The states of a scan, a removal and a restore.
     void showStart();
     void showScanning();
-    void showProgress(const QString& text);
+    // How far the work has got, and the place it reads now (elided in its middle to fit).
+    void showProgress(const QString& text, const QString& place = QString());
     void hideProgress();
     void showThreatsFound();
     // The infected-file count in large digits, wherever the message shows them.
