@@ -240,6 +240,36 @@ TEST_F(StartAndQuitTest, TheMainWindowGrowsAndItsResultsWithIt) {
     saveScreenshot(window, "main-focus-on-header");
 }
 
+// The sheets grow with their windows: the list and the message take the room, and the buttons
+// keep to the bottom right corner.
+TEST_F(StartAndQuitTest, TheSheetsGrowTheirContentsWithThem) {
+    struct Sheet {
+        QWidget* window;
+        const char* grows;
+        const char* lastButton;
+    };
+    for (const Sheet& sheet :
+         {Sheet{app().detailWindow(), "detailOutlineView", "closeDetailButton"},
+          Sheet{app().feedBackWindow(), "detailText", "feedBackSubmitButton"}}) {
+        SCOPED_TRACE(sheet.window->objectName().toStdString());
+        sheet.window->show();
+        QCoreApplication::processEvents();
+        const QSize shape = sheet.window->size();
+        auto* grows = sheet.window->findChild<QWidget*>(sheet.grows);
+        ASSERT_NE(grows, nullptr);
+        const QSize before = grows->size();
+        sheet.window->resize(shape.width() + 300, shape.height() + 200);
+        QCoreApplication::processEvents();
+        EXPECT_GE(grows->width(), before.width() + 290);
+        EXPECT_GE(grows->height(), before.height() + 190);
+        auto* button = sheet.window->findChild<QWidget*>(sheet.lastButton);
+        const QRect inWindow(button->mapTo(sheet.window, QPoint(0, 0)), button->size());
+        EXPECT_GE(inWindow.right(), sheet.window->width() - 30);
+        EXPECT_GE(inWindow.bottom(), sheet.window->height() - 30);
+        sheet.window->hide();
+    }
+}
+
 TEST_F(StartAndQuitTest, QuittingWithoutAnInfectionEndsAtOnce) {
     app();
     app().terminateApp();
