@@ -5,9 +5,7 @@
 
 #include <QApplication>
 #include <QKeySequence>
-#include <QScreen>
 #include <QShortcut>
-#include <QTreeView>
 
 #include <algorithm>
 
