@@ -133,7 +133,13 @@ run_as() {
 granted_run() {
     local scenario=$1 language=$2 lang=$3 watcher root_windows
     root_windows=$(mktemp)
-    (while :; do pgrep -x -u 0 dezizavure-gui >>"$root_windows"; sleep 0.2; done) &
+    # Ours only: other root instances may run on the machine, on other displays.
+    (while :; do
+        for pid in $(pgrep -x -u 0 dezizavure-gui); do
+            [[ $(readlink "/proc/$pid/exe") == "$copy" ]] && echo "$pid"
+        done >>"$root_windows"
+        sleep 0.2
+    done) &
     watcher=$!
     run_as "$user" "$user" "$scenario" "$language" "$lang"
     kill "$watcher"
@@ -224,11 +230,11 @@ skip() {
     echo "SKIP: $*"
     exit 0
 }
+mkdir -p "$shots"
 if [[ ${DEZI_ELEVATION_TEST:-} == 1 ]]; then
     polkit_setup "$2" "$3" "$4"
     elevated=1
     rule_answers YES
-    mkdir -p "$shots"
     make_disk || { echo "FAIL: could not make the Mac disk"; exit 1; }
 else
     echo "note: the elevation through the real polkit was left out; it changes the machine (.ci/run sets DEZI_ELEVATION_TEST=1)"
@@ -238,6 +244,8 @@ for pair in en=C.UTF-8 de=de_DE.UTF-8; do
     language=${pair%%=*}
     lang=${pair#*=}
     run_as nobody nogroup welcome "$language" "$lang"
+    [[ -s $ran_in/pictures/01-refused.png ]] &&
+        cp "$ran_in/pictures/01-refused.png" "$shots/atspi-welcome-refused-$language.png"
     if [[ $elevated -eq 1 && $language == de ]]; then
         keyboard_run "$language" "$lang"
     elif [[ $elevated -eq 1 ]]; then

@@ -189,11 +189,16 @@ def type_text(text):
 
 
 def focused(app):
-    """The control that has the keyboard, as a screen reader finds it."""
+    """The control that has the keyboard, as a screen reader finds it: in the active window (a
+    closed sheet's list may still call its current row focused)."""
     app.clear_cache()
-    for node in walk(app):
-        if node.get_state_set().contains(Atspi.StateType.FOCUSED) and showing(node):
-            return node
+    for index in range(app.get_child_count()):
+        window = app.get_child_at_index(index)
+        if window is None or not window.get_state_set().contains(Atspi.StateType.ACTIVE):
+            continue
+        for node in walk(window):
+            if node.get_state_set().contains(Atspi.StateType.FOCUSED) and showing(node):
+                return node
     return None
 
 
@@ -248,7 +253,7 @@ def picture(folder, state):
     PICTURES.append(path)
 
 
-def welcome(words, pid):
+def welcome(words, pid, pictures):
     app = wait_for(lambda: application(pid), "the app on the accessibility bus")
     window = wait_for(lambda: named(app, words["welcome"], Atspi.Role.DIALOG) or
                       named(app, words["welcome"], Atspi.Role.FRAME), "the welcome window")
@@ -267,6 +272,7 @@ def welcome(words, pid):
     check(said.get_description() == words["refusal described"], "and described")
     focus_on(app, words["try again"], Atspi.Role.PUSH_BUTTON, "after the refusal")
     check(window.get_description() == sentence, "the window is described by the refusal")
+    picture(pictures, "refused")
     keys("Tab")
     focus_on(app, words["quit"], Atspi.Role.PUSH_BUTTON, "after Tab")
     keys("space")
@@ -358,10 +364,9 @@ def keyboard(words, presses, pid, pictures, disk):
     check(row.get_name().endswith(words["undo row end"]), "the undo row says how")
     check(named(app, words["remove"], Atspi.Role.PUSH_BUTTON) is None,
           "no Remove button is left to press again")
+    # The keyboard goes to the account's details, never to Restore: Enter does not undo.
+    focus_on(app, words["details"], Atspi.Role.PUSH_BUTTON, "after the removal")
     picture(pictures, "removed")
-    focused_now = focused(app)
-    print("note: after the removal the keyboard rests on %r" %
-          (focused_now.get_name() if focused_now else None))
 
     # Scanning again finds nothing; the undo stays, and the keyboard rests on Scan.
     keys(presses["scan"])
@@ -375,10 +380,8 @@ def keyboard(words, presses, pid, pictures, disk):
     shown_text(app, words["restored"], "the restore", patience=60)
     wait_for(lambda: None if named(app, words["restore"], Atspi.Role.PUSH_BUTTON) else True,
              "the undo row going")
+    focus_on(app, words["scan"], Atspi.Role.PUSH_BUTTON, "after the restore")
     picture(pictures, "restored")
-    focused_now = focused(app)
-    print("note: after the restore the keyboard rests on %r" %
-          (focused_now.get_name() if focused_now else None))
 
     # Quitting after a scan that found threats offers the feedback window; Escape ends the app.
     keys("ctrl+q")
@@ -392,7 +395,7 @@ if __name__ == "__main__":
     pictures = sys.argv[4] if len(sys.argv) > 4 else None
     Atspi.init()
     if scenario == "welcome":
-        welcome(WORDS[language], pid)
+        welcome(WORDS[language], pid, pictures)
     elif scenario == "elevated":
         elevated(WORDS[language], pid, pictures and os.path.join(pictures, "main.png"))
     else:
