@@ -104,7 +104,8 @@ def check(condition, message):
     print("ok: " + message)
 
 
-def wait_for(find, what, patience=30.0):
+def wait_for(find, what, patience=30.0, failure=None):
+    """What find finds within the patience; else fails, saying what failure says, if given."""
     deadline = time.monotonic() + patience
     while time.monotonic() < deadline:
         try:
@@ -115,7 +116,7 @@ def wait_for(find, what, patience=30.0):
         if found is not None:
             return found
         time.sleep(0.2)
-    fail("never found " + what)
+    fail(failure() if failure else "never found " + what)
 
 
 APP = None
@@ -208,22 +209,18 @@ def focus_on(app, name, role, what, patience=30.0):
         node = focused(app)
         return node if node is not None and node.get_name() == name and node.get_role() == role \
             else None
-    deadline = time.monotonic() + patience
-    while time.monotonic() < deadline:
+
+    def instead():
         try:
-            node = found()
+            node = focused(app)
+            has = "nothing" if node is None else "%s %r" % (node.get_role_name(), node.get_name())
         except GLib.Error:
-            node = None
-        if node is not None:
-            print("ok: %s: the keyboard rests on %s %r" % (what, node.get_role_name(), name))
-            return node
-        time.sleep(0.2)
-    try:
-        node = focused(app)
-        has = "nothing" if node is None else "%s %r" % (node.get_role_name(), node.get_name())
-    except GLib.Error:
-        has = "a control that went away"
-    fail("%s: the keyboard rests on %s, not on %r" % (what, has, name))
+            has = "a control that went away"
+        return "%s: the keyboard rests on %s, not on %r" % (what, has, name)
+
+    node = wait_for(found, what, patience, instead)
+    print("ok: %s: the keyboard rests on %s %r" % (what, node.get_role_name(), name))
+    return node
 
 
 def shown_text(app, wanted, what, patience=30.0):
