@@ -108,6 +108,15 @@ TEST_F(ScanFlowTest, AfterAScanTheKeyboardIsOnTheNextActionAndTheVerdictIsItsNam
     EXPECT_EQ(app().window()->focusWidget(), button("removeButton"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(find("textView"))->text(QAccessible::Name),
               "Found 4 files were infected");
+    // The undo row that stays after the removal never takes the keyboard: Enter after the
+    // removal, or after a scan that then finds nothing, does not undo it.
+    removeNow();
+    QPushButton* restore = button("restoreButton");
+    ASSERT_TRUE(restore->isVisibleTo(app().window()));
+    EXPECT_NE(app().window()->focusWidget(), restore);
+    scanNow();
+    ASSERT_TRUE(restore->isVisibleTo(app().window()));
+    EXPECT_EQ(app().window()->focusWidget(), button("scanButton"));
 }
 
 TEST_F(ScanFlowTest, AfterARemovalRemoveIsGoneFromTheKeyboardAndTheScreenReader) {

@@ -120,6 +120,51 @@ TEST_F(StartAndQuitTest, AWorkerThatPkexecRefusedToStartSaysWhyInTheWelcomeWindo
     }
 }
 
+// After a refusal the welcome window is the active window again with the keyboard on its button
+// for another try, and a screen reader finds the reason: the label is named by its sentence and
+// the window describes itself with it, so it is read when the window comes back. Either way of
+// being refused: polkit's answer before anything starts, or pkexec not starting the worker.
+TEST_F(StartAndQuitTest, ARefusedElevationGivesTheKeyboardBackAndSaysWhyToAScreenReader) {
+    settings.isPrivileged = [] { return false; };
+    struct Case {
+        const char* how;
+        std::optional<KuElevationFailure> answer;
+        QStringList workerCommand;
+    };
+    const std::vector<Case> cases = {
+        {"polkit refused", KuElevationFailure{KuElevationFailure::Stage::RightsNotGranted, 3}, {}},
+        {"pkexec did not start the worker", std::nullopt, {"/bin/sh", "-c", "exit 126"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        settings.elevate = [&c] { return c.answer; };
+        settings.workerCommand = c.workerCommand;
+        resetApp();
+        KuWelcomeWindow* welcome = app().welcomeWindow();
+        ASSERT_TRUE(waitUntil([welcome] { return welcome->isActiveWindow(); }));
+        // Return presses the default button, as a keyboard user would.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([welcome] { return !welcome->refusal().isEmpty(); }));
+        auto* proceed = in<QPushButton>(welcome, "continueButton");
+        EXPECT_TRUE(waitUntil([welcome] { return welcome->isActiveWindow(); }));
+        EXPECT_EQ(QApplication::focusWidget(), proceed);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(proceed)->text(QAccessible::Name),
+                  "Try again");
+
+        const QString sentence = welcome->refusal();
+        EXPECT_TRUE(sentence.startsWith("Administrator rights were not granted: "));
+        auto* reason = in<QLabel>(welcome, "refusalText");
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(reason)->text(QAccessible::Name), sentence);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(welcome)->text(QAccessible::Description),
+                  sentence);
+
+        // Return again is the next try, on the button the keyboard rests on.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([welcome] { return welcome->isActiveWindow(); }));
+        EXPECT_EQ(QApplication::focusWidget(), proceed);
+    }
+}
+
 TEST_F(StartAndQuitTest, TheWelcomeWindowQuitsByButtonEscapeOrItsCloseControl) {
     settings.isPrivileged = [] { return false; };
     settings.elevate = [] { return std::optional<KuElevationFailure>(); };

@@ -750,8 +750,8 @@
         <translation>Willkommen bei DeziZavure</translation>
     </message>
     <message>
-        <source>DeziZavure looks for the Flashback trojans and five launch-agent trojans in every folder where they hide, and removes them. To read and clean those folders it needs administrator rights: you will be asked for an administrator&apos;s password, then DeziZavure starts again with those rights.</source>
-        <translation>DeziZavure sucht die Flashback-Trojaner und fünf Launch-Agent-Trojaner in allen Ordnern, in denen sie sich verstecken, und entfernt sie. Um diese Ordner zu lesen und zu bereinigen, braucht es Administratorrechte: Sie werden nach dem Passwort eines Administrators gefragt, dann startet DeziZavure mit diesen Rechten neu.</translation>
+        <source>DeziZavure looks for the Flashback trojans and five launch-agent trojans in every folder where they hide, and removes them. To read and clean those folders it needs administrator rights: you will be asked for an administrator&apos;s password, then a small helper does that work with those rights, while this window keeps running as you.</source>
+        <translation>DeziZavure sucht die Flashback-Trojaner und fünf Launch-Agent-Trojaner in allen Ordnern, in denen sie sich verstecken, und entfernt sie. Um diese Ordner zu lesen und zu bereinigen, braucht es Administratorrechte: Sie werden nach dem Passwort eines Administrators gefragt, dann erledigt ein kleines Hilfsprogramm diese Arbeit mit diesen Rechten, während dieses Fenster weiter unter Ihrem Konto läuft.</translation>
     </message>
     <message>
         <source>Why administrator rights were not granted</source>
@@ -778,8 +778,8 @@
         <translation>Als Administrator fortfahren</translation>
     </message>
     <message>
-        <source>Asks for an administrator&apos;s password, then starts DeziZavure again with administrator rights</source>
-        <translation>Fragt nach dem Passwort eines Administrators und startet DeziZavure dann mit Administratorrechten neu</translation>
+        <source>Asks for an administrator&apos;s password, then starts the helper that scans and removes with administrator rights</source>
+        <translation>Fragt nach dem Passwort eines Administrators und startet dann das Hilfsprogramm, das mit Administratorrechten prüft und entfernt</translation>
     </message>
     <message>
         <source>Administrator rights were not granted: %1</source>

@@ -662,7 +662,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>DeziZavure looks for the Flashback trojans and five launch-agent trojans in every folder where they hide, and removes them. To read and clean those folders it needs administrator rights: you will be asked for an administrator&apos;s password, then DeziZavure starts again with those rights.</source>
+        <source>DeziZavure looks for the Flashback trojans and five launch-agent trojans in every folder where they hide, and removes them. To read and clean those folders it needs administrator rights: you will be asked for an administrator&apos;s password, then a small helper does that work with those rights, while this window keeps running as you.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -690,7 +690,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Asks for an administrator&apos;s password, then starts DeziZavure again with administrator rights</source>
+        <source>Asks for an administrator&apos;s password, then starts the helper that scans and removes with administrator rights</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

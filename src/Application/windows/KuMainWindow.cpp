@@ -298,9 +298,11 @@ void KuMainWindow::hideProblems() {
 }
 
 void KuMainWindow::focusNextAction() {
-    // The first thing a person can do now, in the order the foot of the window reads.
-    for (QWidget* next : std::initializer_list<QWidget*>{ui_->removeButton, ui_->restoreButton,
-                                                         ui_->showDetailButton, ui_->scanButton}) {
+    // The first thing a person can do now, in the order the foot of the window reads. Restore is
+    // never given the keyboard by itself: the undo row stays after a removal and across scans,
+    // and a stray Enter must not undo a removal.
+    for (QWidget* next : std::initializer_list<QWidget*>{ui_->removeButton, ui_->showDetailButton,
+                                                         ui_->scanButton}) {
         if (next->isVisibleTo(this) && next->isEnabled()) {
             next->setFocus();
             return;

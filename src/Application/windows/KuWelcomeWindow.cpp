@@ -3,6 +3,11 @@
 
 #include "Application/windows/KuWelcomeWindow.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
+
 #include <ui_KuWelcomeWindow.h>
 #include "Application/widgets/KuSpokenText.h"
 
@@ -18,10 +23,32 @@ KuWelcomeWindow::KuWelcomeWindow(QWidget* parent)
 KuWelcomeWindow::~KuWelcomeWindow() = default;
 
 void KuWelcomeWindow::showRefusal(const QString& reason) {
-    kuSay(ui_->refusalText, tr("Administrator rights were not granted: %1").arg(reason));
+    const QString sentence = tr("Administrator rights were not granted: %1").arg(reason);
+    kuSay(ui_->refusalText, sentence);
+    // A screen reader reads a window's description when the window comes back.
+    setAccessibleDescription(sentence);
     ui_->continueButton->setText(tr("&Try again"));
     ui_->continueButton->setAccessibleName(tr("Try again"));
     ui_->continueButton->setFocus();
+}
+
+void KuWelcomeWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Once the window is up and asked to be active.
+    QTimer::singleShot(0, this, &KuWelcomeWindow::reclaimActivation);
+}
+
+void KuWelcomeWindow::reclaimActivation() {
+    // Hidden while polkit asked, the window stopped being Qt's active window; the window system
+    // kept the keyboard on it throughout, so it sends no activation that would bring it back, and
+    // nothing would have the focus: keys and a screen reader would find no control.
+    if (!isVisible() || isActiveWindow() || QGuiApplication::focusWindow() != windowHandle()) {
+        return;
+    }
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(this);
+    QT_WARNING_POP
 }
 
 QString KuWelcomeWindow::refusal() const { return kuSaid(ui_->refusalText); }

@@ -4,11 +4,13 @@
 
 # The real app on a real X server, driven through the accessibility bus (AT-SPI) as a
 # screen-reader user would, in English (the C locale) and German: an ordinary user's welcome
-# window up to a refused elevation and Quit; and, through the real polkit (where
-# DEZI_ELEVATION_TEST=1, as it changes the machine), a test user's elevation granted: the main
-# window the user's own app shows while the root worker serves it, its start texts, and Close.
+# window, by keyboard, up to a refused elevation and Quit; and, through the real polkit (where
+# DEZI_ELEVATION_TEST=1, as it changes the machine), a test user's elevation granted: in English
+# the main window the user's own app shows while the root worker serves it, its start texts, and
+# Close; in German a whole pass by keyboard alone, from the welcome window through a scan of a
+# small Mac disk, the removal, a second scan and the undo to Quit, with a picture of each state.
 # Root's own instance connects to no session bus, so it is never on an accessibility bus. Each run
-# has a session bus and an accessibility bus of its own. Nothing is scanned.
+# has a session bus and an accessibility bus of its own.
 # Usage: atspi-e2e.sh APP WORKER INSTALLED_WORKER POLICY SCREENSHOT_DIR
 set -uo pipefail
 app=$1
@@ -18,7 +20,7 @@ source "$here/../smoke/xvfb-session.sh"
 source "$here/../../Helps/elevation/polkit-session.sh"
 launcher=/usr/libexec/at-spi-bus-launcher
 
-for tool in Xvfb dbus-run-session setpriv /usr/bin/python3 "$launcher"; do
+for tool in Xvfb xdotool import openbox dbus-run-session setpriv /usr/bin/python3 "$launcher"; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed (scripts/bootstrap installs it)"
         exit 0
@@ -39,8 +41,26 @@ copy=$(reachable_copy "$app") || { echo "FAIL: could not copy the app for anothe
 driver=${copy%/*}/drive.py
 install -m 644 "$here/drive.py" "$driver" || { echo "FAIL: could not copy the driver"; exit 1; }
 start_xvfb || { echo "FAIL: Xvfb did not start"; exit 1; }
-runtimes=() elevated=0
-trap '[[ $elevated -eq 1 ]] && polkit_cleanup; stop_xvfb; rm -rf "${copy%/*}" "${runtimes[@]}"' EXIT
+# A window manager, as on any desktop: it gives the keyboard back to a window when a dialog over
+# it closes.
+openbox --sm-disable >/dev/null 2>&1 &
+window_manager=$!
+for _ in $(seq 100); do
+    xdotool getactivewindow 2>&1 | grep -q "claims not to support" || break
+    sleep 0.1
+done
+runtimes=() elevated=0 disk="" store_folder=/var/lib/dezizavure store_was_there=0
+[[ -e $store_folder ]] && store_was_there=1
+cleanup() {
+    if [[ $elevated -eq 1 ]]; then
+        polkit_cleanup
+        forget_removals
+    fi
+    kill "$window_manager" 2>/dev/null
+    stop_xvfb
+    rm -rf "${copy%/*}" "${runtimes[@]}" "$disk"
+}
+trap cleanup EXIT
 failures=0
 
 # In a session of its own: the accessibility bus, switched on as a screen reader would, then the
@@ -71,7 +91,8 @@ PY
 log=\$(mktemp)
 "$copy" 2>"\$log" &
 app_pid=\$!
-if ! /usr/bin/python3 "$driver" $scenario $language \$app_pid "\$XDG_RUNTIME_DIR/shown.png"; then
+mkdir -p "\$XDG_RUNTIME_DIR/pictures"
+if ! /usr/bin/python3 "$driver" $scenario $language \$app_pid "\$XDG_RUNTIME_DIR/pictures" "$disk"; then
     echo "the app said:"; head -n 30 "\$log"
     kill \$app_pid 2>/dev/null
     status=1
@@ -109,12 +130,18 @@ run_as() {
 
 # The elevation, granted by a polkit rule for the test user. The main window is the user's app's:
 # no dezizavure-gui runs as root at any time while it is up.
-elevated_run() {
-    local language=$1 lang=$2 watcher root_windows
+granted_run() {
+    local scenario=$1 language=$2 lang=$3 watcher root_windows
     root_windows=$(mktemp)
-    (while :; do pgrep -x -u 0 dezizavure-gui >>"$root_windows"; sleep 0.2; done) &
+    # Ours only: other root instances may run on the machine, on other displays.
+    (while :; do
+        for pid in $(pgrep -x -u 0 dezizavure-gui); do
+            [[ $(readlink "/proc/$pid/exe") == "$copy" ]] && echo "$pid"
+        done >>"$root_windows"
+        sleep 0.2
+    done) &
     watcher=$!
-    run_as "$user" "$user" elevated "$language" "$lang"
+    run_as "$user" "$user" "$scenario" "$language" "$lang"
     kill "$watcher"
     wait "$watcher" 2>/dev/null
     if [[ -s $root_windows ]]; then
@@ -122,7 +149,6 @@ elevated_run() {
         failures=$((failures + 1))
     fi
     rm -f "$root_windows"
-    [[ -s $ran_in/shown.png ]] && cp "$ran_in/shown.png" "$shots/atspi-elevated-main-$language.png"
     # The worker ends when its input closes with the app, within a second.
     for _ in $(seq 10); do
         [[ -z $(relaunched_instances) ]] && break
@@ -134,15 +160,82 @@ elevated_run() {
     }
 }
 
+elevated_run() {
+    local language=$1
+    granted_run elevated "$@"
+    [[ -s $ran_in/pictures/main.png ]] &&
+        cp "$ran_in/pictures/main.png" "$shots/atspi-elevated-main-$language.png"
+}
+
+# A small Mac disk: OSX/Olyx.A (its agent and its program) and OSX/Sabpab.A (the same) in alice's
+# home, four files, readable by the test user, who chooses the disk in the folder chooser.
+launch_list() {
+    cat <<PLIST
+<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+<key>Label</key><string>$1</string>
+<key>Program</key><string>$2</string>
+</dict>
+</plist>
+PLIST
+}
+make_disk() {
+    disk=$(mktemp -d /tmp/dezizavure-disk.XXXXXX) || return 1
+    local home=$disk/Users/alice
+    mkdir -p "$home/Library/LaunchAgents" "$home/Library/Preferences" \
+        "$disk/Library/Application Support/google" || return 1
+    launch_list www.google.com.tstart "/Library/Application Support/google/startp" \
+        >"$home/Library/LaunchAgents/www.google.com.tstart.plist"
+    printf 'olyx' >"$disk/Library/Application Support/google/startp"
+    launch_list com.apple.PubSabAgent "~/Library/Preferences/com.apple.PubSabAgent.pfile" \
+        >"$home/Library/LaunchAgents/com.apple.PubSabAgent.plist"
+    printf 'pfile' >"$home/Library/Preferences/com.apple.PubSabAgent.pfile"
+    chmod -R a+rX "$disk"
+}
+# Every entry of the disk with its kind, mode, owner and bytes.
+disk_listing() {
+    (cd "$disk" && find . -printf '%p %y %m %u\n' | sort && find . -type f -print0 | sort -z |
+        xargs -0 sha256sum)
+}
+# The removals the test made stay in the worker's quarantine store: they go with the test, and
+# the store's folders with them when the test made them.
+forget_removals() {
+    [[ -n $disk ]] || return 0
+    local manifest
+    grep -l -F -- "$disk" "$store_folder"/quarantine/*/manifest.jsonl 2>/dev/null |
+        while read -r manifest; do rm -rf -- "${manifest%/*}"; done
+    [[ $store_was_there -eq 0 ]] && rmdir "$store_folder/quarantine" "$store_folder" 2>/dev/null
+    return 0
+}
+
+# The German pass by keyboard alone, over the disk: the restore at its end puts every file of it
+# back as it was.
+keyboard_run() {
+    local language=$1 before picture
+    before=$(disk_listing)
+    granted_run keyboard "$@"
+    for picture in "$ran_in"/pictures/*.png; do
+        [[ -e $picture ]] && cp "$picture" "$shots/atspi-keyboard-$language-${picture##*/}"
+    done
+    if [[ $(disk_listing) != "$before" ]]; then
+        echo "FAIL: the disk is not as it was after the restore:"
+        diff <(echo "$before") <(disk_listing)
+        failures=$((failures + 1))
+    fi
+}
+
 skip() {
     echo "SKIP: $*"
     exit 0
 }
+mkdir -p "$shots"
 if [[ ${DEZI_ELEVATION_TEST:-} == 1 ]]; then
     polkit_setup "$2" "$3" "$4"
     elevated=1
     rule_answers YES
-    mkdir -p "$shots"
+    make_disk || { echo "FAIL: could not make the Mac disk"; exit 1; }
 else
     echo "note: the elevation through the real polkit was left out; it changes the machine (.ci/run sets DEZI_ELEVATION_TEST=1)"
 fi
@@ -151,9 +244,16 @@ for pair in en=C.UTF-8 de=de_DE.UTF-8; do
     language=${pair%%=*}
     lang=${pair#*=}
     run_as nobody nogroup welcome "$language" "$lang"
-    [[ $elevated -eq 1 ]] && elevated_run "$language" "$lang"
+    [[ -s $ran_in/pictures/01-refused.png ]] &&
+        cp "$ran_in/pictures/01-refused.png" "$shots/atspi-welcome-refused-$language.png"
+    if [[ $elevated -eq 1 && $language == de ]]; then
+        keyboard_run "$language" "$lang"
+    elif [[ $elevated -eq 1 ]]; then
+        elevated_run "$language" "$lang"
+    fi
 done
 
-[[ $elevated -eq 1 ]] && what="welcome window and, after elevation, main window" || what="welcome window"
+what="welcome window"
+[[ $elevated -eq 1 ]] && what="welcome window and, after elevation, main window (in German a whole pass by keyboard)"
 [[ $failures -eq 0 ]] && echo "PASS: $what driven through AT-SPI in English and German"
 exit $((failures > 0))
