@@ -63,6 +63,8 @@ std::optional<QString> KuTargetChoice::askForFolder() const {
         &mainWindow_, tr("Choose a Mac disk or folder"), QDir::rootPath(),
         QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog |
             QFileDialog::DontResolveSymlinks);
+    // Without a window manager nothing gives the keyboard back to the window the dialog left.
+    mainWindow_.activateWindow();
     if (folder.isEmpty()) return std::nullopt;
     return folder;
 }
