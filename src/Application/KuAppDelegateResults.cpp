@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeView>
@@ -63,7 +64,8 @@ QVariant KuAppDelegate::objectValueForTableColumn(const QTreeView* view,
         // A file a removal dealt with has no size worth showing: it may be gone.
         if (column == fileSizeColumn) {
             return file->outcome().isEmpty()
-                       ? QString::fromStdString(convertSizeByB(file->fileSize()))
+                       ? QString::fromStdString(convertSizeByB(
+                             file->fileSize(), QLocale().decimalPoint().toStdString()))
                        : QString();
         }
         if (column == fileStatusColumn) {
@@ -121,7 +123,7 @@ void KuAppDelegate::setDetailItems(const QString& title,
     std::set<std::string> listed;
     for (const auto& account : accounts) {
         if (account.isFile && listed.insert(account.path).second) {
-            items->emplace_back(account.path, account.outcome);
+            items->emplace_back(account.path, account.said());
         }
     }
     trojanItemArray = items;

@@ -262,13 +262,10 @@ void KuAppDelegate::showCleanOutcome(const Session::CleanOutcome& outcome) {
     // The account: what went and what stayed, each path with its outcome, and the next step.
     const auto accounts = KuEngineReport::whatWasDone(outcome);
     setDetailItems(localized("What was done"), accounts);
-    auto places = KuEngineReport::asPlaces(accounts);
-    if (!unexamined.empty()) {
-        // The places the scans missed follow under a line of their own.
-        places.push_back(
-            {localized("%d places could not be examined", static_cast<int>(unexamined.size())),
-             {}});
-        places.insert(places.end(), unexamined.begin(), unexamined.end());
+    // The places the scans missed follow in the same table, with no threat and why.
+    auto places = KuEngineReport::asRows(accounts);
+    for (auto& row : KuEngineReport::asRows(KuEngineReport::notExamined(outcome.unexamined))) {
+        places.push_back(std::move(row));
     }
     const QString summary = cleanSummary(KuEngineReport::counts(outcome));
     showQuarantine(outcome);
@@ -278,15 +275,16 @@ void KuAppDelegate::showCleanOutcome(const Session::CleanOutcome& outcome) {
                                                             static_cast<int>(failures.size())));
         // What stayed leads the list.
         const QStringList next = KuEngineReport::nextSteps(outcome);
-        mainWindow_->showProblems(
+        mainWindow_->showAccount(
             summary + "\n" + localized("These files are still there:"), places,
             next.isEmpty() ? localized("Next: restart the Mac, then press Scan again.")
-                           : localized("Next: %1; then press Scan again.").arg(next.join("; ")));
+                           : localized("Next: %1; then press Scan again.").arg(next.join("; ")),
+            KuMainWindow::Tone::Warning);
         return;
     }
     mainWindow_->showResult("scanSafe.png", localized("clean End"));
     if (accounts.empty() && unexamined.empty()) return;
-    mainWindow_->showProblems(
+    mainWindow_->showAccount(
         summary, places, accounts.empty() ? QString() : nextStepAfterRemoval(),
         unexamined.empty() ? KuMainWindow::Tone::Account : KuMainWindow::Tone::Warning);
 }
@@ -358,13 +356,15 @@ void KuAppDelegate::showRestoreOutcome(const Quarantine::RestoreOutcome& outcome
         result =
             localized("%d files could not be restored", static_cast<int>(outcome.refused.size()));
     } else {
-        result = localized("Restored %n files", static_cast<int>(outcome.restored.size()));
+        result = KuEngineReport::restoredSummary(outcome);
     }
     mainWindow_->showResult("scanUnSafe.png", result);
-    mainWindow_->showProblems(
-        localized("What was restored"), KuEngineReport::asPlaces(accounts),
+    mainWindow_->showAccount(
+        localized("What was restored"), KuEngineReport::asRows(accounts),
         localized("Next: the restored files include the trojan's own. Press Scan to "
-                  "find them again."));
+                  "find them again."),
+        outcome.refused.empty() && !outcome.error ? KuMainWindow::Tone::Account
+                                                  : KuMainWindow::Tone::Warning);
 }
 
 void KuAppDelegate::cleanEnd() {
