@@ -202,46 +202,6 @@
         <translation>DeziZavure prüft weiterhin diesen Computer.</translation>
     </message>
     <message>
-        <source>unset for every service</source>
-        <translation>für alle Dienste entfernt</translation>
-    </message>
-    <message>
-        <source>stopped</source>
-        <translation>angehalten</translation>
-    </message>
-    <message>
-        <source>repaired</source>
-        <translation>repariert</translation>
-    </message>
-    <message>
-        <source>removed</source>
-        <translation>entfernt</translation>
-    </message>
-    <message>
-        <source>already gone</source>
-        <translation>war schon fort</translation>
-    </message>
-    <message>
-        <source>failed: %1</source>
-        <translation>fehlgeschlagen: %1</translation>
-    </message>
-    <message>
-        <source>not done</source>
-        <translation>nicht ausgeführt</translation>
-    </message>
-    <message>
-        <source>kept: %1</source>
-        <translation>belassen: %1</translation>
-    </message>
-    <message>
-        <source>restored</source>
-        <translation>wiederhergestellt</translation>
-    </message>
-    <message>
-        <source>not restored: %1</source>
-        <translation>nicht wiederhergestellt: %1</translation>
-    </message>
-    <message>
         <source>infected</source>
         <translation>infiziert</translation>
     </message>
@@ -342,10 +302,6 @@
         <translation>Wiederherstellung läuft…</translation>
     </message>
     <message>
-        <source>restored: %1</source>
-        <translation>wiederhergestellt: %1</translation>
-    </message>
-    <message>
         <source>Stopping the scan…</source>
         <translation>Die Prüfung wird angehalten…</translation>
     </message>
@@ -398,6 +354,102 @@
     <message>
         <source>This system runs no launchd: there are no services to stop</source>
         <translation>Dieses System hat kein launchd: Es gibt keine Dienste zu beenden</translation>
+    </message>
+    <message>
+        <source>Unset for every service</source>
+        <translation>Für alle Dienste aufgehoben</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Gestoppt</translation>
+    </message>
+    <message>
+        <source>Repaired</source>
+        <translation>Repariert</translation>
+    </message>
+    <message>
+        <source>Removed</source>
+        <translation>Entfernt</translation>
+    </message>
+    <message>
+        <source>Not unset</source>
+        <translation>Nicht aufgehoben</translation>
+    </message>
+    <message>
+        <source>Not stopped</source>
+        <translation>Nicht gestoppt</translation>
+    </message>
+    <message>
+        <source>Not repaired</source>
+        <translation>Nicht repariert</translation>
+    </message>
+    <message>
+        <source>Still there</source>
+        <translation>Noch vorhanden</translation>
+    </message>
+    <message>
+        <source>Already gone</source>
+        <translation>Schon fort</translation>
+    </message>
+    <message>
+        <source>Not done</source>
+        <translation>Nicht ausgeführt</translation>
+    </message>
+    <message>
+        <source>Not examined</source>
+        <translation>Nicht geprüft</translation>
+    </message>
+    <message>
+        <source>Restored</source>
+        <translation>Wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>Not restored</source>
+        <translation>Nicht wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>Restored %1 and %2</source>
+        <translation>%1 und %2 wiederhergestellt</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n lists</source>
+        <translation>
+            <numerusform>%n Liste wiederhergestellt</numerusform>
+            <numerusform>%n Listen wiederhergestellt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files</source>
+        <translation>
+            <numerusform>%n Datei</numerusform>
+            <numerusform>%n Dateien</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lists</source>
+        <translation>
+            <numerusform>%n Liste</numerusform>
+            <numerusform>%n Listen</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>KuAccountModel</name>
+    <message>
+        <source>Threat</source>
+        <translation>Bedrohung</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>What became of it</source>
+        <translation>Was damit geschah</translation>
+    </message>
+    <message>
+        <source>Why</source>
+        <translation>Warum</translation>
     </message>
 </context>
 <context>
@@ -703,6 +755,10 @@
     <message>
         <source>Lists that look like a trojan's and are left in place, each with why</source>
         <translation>Listen, die wie die eines Trojaners aussehen und bleiben, wo sie sind, jeweils mit Grund</translation>
+    </message>
+    <message>
+        <source>Each file the work dealt with: its threat, what became of it and why</source>
+        <translation>Jede Datei, mit der die Arbeit zu tun hatte: ihre Bedrohung, was damit geschah und warum</translation>
     </message>
 </context>
 <context>
