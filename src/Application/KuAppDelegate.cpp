@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeySequence>
+#include <QLocale>
 #include <QScreen>
 #include <QShortcut>
 #include <QTreeView>
@@ -272,9 +273,10 @@ QString KuAppDelegate::localized(const char* key) const {
 }
 
 QString KuAppDelegate::localized(const char* key, int count) const {
-    // The tables give each count its plural form with "%n"; a key shown as itself has "%d".
+    // The tables give each count its plural form with "%Ln", written as the user's locale writes
+    // numbers; a key shown as itself has "%d".
     QString text = QCoreApplication::translate("KuAppDelegate", key, nullptr, count);
-    return text.replace(QLatin1String("%d"), QString::number(count));
+    return text.replace(QLatin1String("%d"), QLocale().toString(count));
 }
 
 QString KuAppDelegate::elevationFailureText(const KuElevationFailure& failure) {

@@ -10,6 +10,7 @@
 #include <QTranslator>
 
 #include "AppFixture.h"
+#include "Application/KuEngineReport.h"
 #include "Application/KuStringTable.h"
 #include "Application/KuTableColumn.h"
 #include "Application/widgets/KuPathCellDelegate.h"
@@ -261,6 +262,25 @@ TEST_F(ScanFlowTest, TheDetailSheetWritesSizesInTheWindowsLanguage) {
         EXPECT_EQ(rows->data(rows->index(1, 2)).toString().toStdString(), size);
         if (QString(locale) == "de_DE") saveScreenshot(app().detailWindow(), "detail-sheet-de");
         button("closeDetailButton")->click();
+    }
+}
+
+// Counts too: "1.234 Dateien entfernt", "Removed 1,234 files".
+TEST(WindowNumbersTest, CountsAreWrittenAsTheWindowsLanguageWritesNumbers) {
+    for (const auto& [locale, removed, restored] :
+         std::vector<std::tuple<const char*, const char*, const char*>>{
+             {"en_US", "Removed 1,234 files", "Restored 1,234 files and 1 list"},
+             {"de_DE", "1.234 Dateien entfernt", "1.234 Dateien und 1 Liste wiederhergestellt"}}) {
+        SCOPED_TRACE(locale);
+        WindowLanguage words(locale);
+        ASSERT_TRUE(words.loaded());
+        EXPECT_EQ(QCoreApplication::translate("KuAppDelegate", "Removed %n files", nullptr, 1234)
+                      .toStdString(),
+                  removed);
+        Quarantine::RestoreOutcome outcome;
+        outcome.restored.assign(1235, "/a");
+        outcome.restoredLists = {"/a"};
+        EXPECT_EQ(KuEngineReport::restoredSummary(outcome).toStdString(), restored);
     }
 }
 
@@ -573,8 +593,8 @@ TEST(KuPathCellDelegateTest, TheNameAndTheEndOfTheFolderStayInSight) {
     EXPECT_TRUE(shown.startsWith("x.plist \u2014 \u2026")) << shown.toStdString();
     EXPECT_TRUE(shown.endsWith("/Library/LaunchAgents")) << shown.toStdString();
     EXPECT_LE(metrics.horizontalAdvance(shown), narrow);
-    // No room for any of the folder: the name alone.
-    EXPECT_EQ(KuPathCellDelegate::shownText(path, metrics, metrics.horizontalAdvance("x.plist")),
+    // No room for a folder's name: the name alone, never a stub such as "x.plist — …ts".
+    EXPECT_EQ(KuPathCellDelegate::shownText(path, metrics, metrics.horizontalAdvance("x.plist — …ts")),
               "x.plist");
     EXPECT_EQ(KuPathCellDelegate::shownText("/x.plist", metrics, 2000), "x.plist \u2014 /");
     EXPECT_EQ(KuPathCellDelegate::shownText("DYLD_INSERT_LIBRARIES", metrics, 2000),

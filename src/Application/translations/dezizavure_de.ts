@@ -85,8 +85,8 @@
     <message numerus="yes">
         <source>Found %d files were infected</source>
         <translation>
-            <numerusform>%n infizierte Datei gefunden</numerusform>
-            <numerusform>%n infizierte Dateien gefunden</numerusform>
+            <numerusform>%Ln infizierte Datei gefunden</numerusform>
+            <numerusform>%Ln infizierte Dateien gefunden</numerusform>
         </translation>
     </message>
     <message>
@@ -100,8 +100,8 @@
     <message numerus="yes">
         <source>Infection of %d files</source>
         <translation>
-            <numerusform>%n infizierte Datei</numerusform>
-            <numerusform>%n infizierte Dateien</numerusform>
+            <numerusform>%Ln infizierte Datei</numerusform>
+            <numerusform>%Ln infizierte Dateien</numerusform>
         </translation>
     </message>
     <message>
@@ -119,15 +119,15 @@
     <message numerus="yes">
         <source>%d places could not be examined</source>
         <translation>
-            <numerusform>%n Ort konnte nicht geprüft werden</numerusform>
-            <numerusform>%n Orte konnten nicht geprüft werden</numerusform>
+            <numerusform>%Ln Ort konnte nicht geprüft werden</numerusform>
+            <numerusform>%Ln Orte konnten nicht geprüft werden</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%d files could not be removed</source>
         <translation>
-            <numerusform>%n Datei konnte nicht entfernt werden</numerusform>
-            <numerusform>%n Dateien konnten nicht entfernt werden</numerusform>
+            <numerusform>%Ln Datei konnte nicht entfernt werden</numerusform>
+            <numerusform>%Ln Dateien konnten nicht entfernt werden</numerusform>
         </translation>
     </message>
     <message>
@@ -157,8 +157,8 @@
     <message numerus="yes">
         <source>Scanning… %n places examined</source>
         <translation>
-            <numerusform>Prüfung läuft… %n Ort geprüft</numerusform>
-            <numerusform>Prüfung läuft… %n Orte geprüft</numerusform>
+            <numerusform>Prüfung läuft… %Ln Ort geprüft</numerusform>
+            <numerusform>Prüfung läuft… %Ln Orte geprüft</numerusform>
         </translation>
     </message>
     <message>
@@ -220,29 +220,29 @@
     <message numerus="yes">
         <source>Removed %n files</source>
         <translation>
-            <numerusform>%n Datei entfernt</numerusform>
-            <numerusform>%n Dateien entfernt</numerusform>
+            <numerusform>%Ln Datei entfernt</numerusform>
+            <numerusform>%Ln Dateien entfernt</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>repaired %n lists</source>
         <translation>
-            <numerusform>%n Liste repariert</numerusform>
-            <numerusform>%n Listen repariert</numerusform>
+            <numerusform>%Ln Liste repariert</numerusform>
+            <numerusform>%Ln Listen repariert</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Restored %n files</source>
         <translation>
-            <numerusform>%n Datei wiederhergestellt</numerusform>
-            <numerusform>%n Dateien wiederhergestellt</numerusform>
+            <numerusform>%Ln Datei wiederhergestellt</numerusform>
+            <numerusform>%Ln Dateien wiederhergestellt</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%d files could not be restored</source>
         <translation>
-            <numerusform>%n Datei konnte nicht wiederhergestellt werden</numerusform>
-            <numerusform>%n Dateien konnten nicht wiederhergestellt werden</numerusform>
+            <numerusform>%Ln Datei konnte nicht wiederhergestellt werden</numerusform>
+            <numerusform>%Ln Dateien konnten nicht wiederhergestellt werden</numerusform>
         </translation>
     </message>
     <message>
@@ -320,8 +320,8 @@
     <message numerus="yes">
         <source>Repaired %n lists</source>
         <translation>
-            <numerusform>%n Liste repariert</numerusform>
-            <numerusform>%n Listen repariert</numerusform>
+            <numerusform>%Ln Liste repariert</numerusform>
+            <numerusform>%Ln Listen repariert</numerusform>
         </translation>
     </message>
     <message>
@@ -331,8 +331,8 @@
     <message numerus="yes">
         <source>%n lists look like a trojan's and are left in place</source>
         <translation>
-            <numerusform>%n Liste sieht aus wie die eines Trojaners und bleibt, wo sie ist</numerusform>
-            <numerusform>%n Listen sehen aus wie die eines Trojaners und bleiben, wo sie sind</numerusform>
+            <numerusform>%Ln Liste sieht aus wie die eines Trojaners und bleibt, wo sie ist</numerusform>
+            <numerusform>%Ln Listen sehen aus wie die eines Trojaners und bleiben, wo sie sind</numerusform>
         </translation>
     </message>
     <message>
@@ -414,22 +414,22 @@
     <message numerus="yes">
         <source>Restored %n lists</source>
         <translation>
-            <numerusform>%n Liste wiederhergestellt</numerusform>
-            <numerusform>%n Listen wiederhergestellt</numerusform>
+            <numerusform>%Ln Liste wiederhergestellt</numerusform>
+            <numerusform>%Ln Listen wiederhergestellt</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n files</source>
         <translation>
-            <numerusform>%n Datei</numerusform>
-            <numerusform>%n Dateien</numerusform>
+            <numerusform>%Ln Datei</numerusform>
+            <numerusform>%Ln Dateien</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n lists</source>
         <translation>
-            <numerusform>%n Liste</numerusform>
-            <numerusform>%n Listen</numerusform>
+            <numerusform>%Ln Liste</numerusform>
+            <numerusform>%Ln Listen</numerusform>
         </translation>
     </message>
 </context>

@@ -85,8 +85,8 @@
     <message numerus="yes">
         <source>Found %d files were infected</source>
         <translation>
-            <numerusform>%n infected file found</numerusform>
-            <numerusform>%n infected files found</numerusform>
+            <numerusform>%Ln infected file found</numerusform>
+            <numerusform>%Ln infected files found</numerusform>
         </translation>
     </message>
     <message>
@@ -100,8 +100,8 @@
     <message numerus="yes">
         <source>Infection of %d files</source>
         <translation>
-            <numerusform>%n infected file</numerusform>
-            <numerusform>%n infected files</numerusform>
+            <numerusform>%Ln infected file</numerusform>
+            <numerusform>%Ln infected files</numerusform>
         </translation>
     </message>
     <message>
@@ -119,15 +119,15 @@
     <message numerus="yes">
         <source>%d places could not be examined</source>
         <translation>
-            <numerusform>%n place could not be examined</numerusform>
-            <numerusform>%n places could not be examined</numerusform>
+            <numerusform>%Ln place could not be examined</numerusform>
+            <numerusform>%Ln places could not be examined</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%d files could not be removed</source>
         <translation>
-            <numerusform>%n file could not be removed</numerusform>
-            <numerusform>%n files could not be removed</numerusform>
+            <numerusform>%Ln file could not be removed</numerusform>
+            <numerusform>%Ln files could not be removed</numerusform>
         </translation>
     </message>
     <message>
@@ -157,8 +157,8 @@
     <message numerus="yes">
         <source>Scanning… %n places examined</source>
         <translation>
-            <numerusform>Scanning… %n place examined</numerusform>
-            <numerusform>Scanning… %n places examined</numerusform>
+            <numerusform>Scanning… %Ln place examined</numerusform>
+            <numerusform>Scanning… %Ln places examined</numerusform>
         </translation>
     </message>
     <message>
@@ -220,29 +220,29 @@
     <message numerus="yes">
         <source>Removed %n files</source>
         <translation>
-            <numerusform>Removed %n file</numerusform>
-            <numerusform>Removed %n files</numerusform>
+            <numerusform>Removed %Ln file</numerusform>
+            <numerusform>Removed %Ln files</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>repaired %n lists</source>
         <translation>
-            <numerusform>repaired %n list</numerusform>
-            <numerusform>repaired %n lists</numerusform>
+            <numerusform>repaired %Ln list</numerusform>
+            <numerusform>repaired %Ln lists</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Restored %n files</source>
         <translation>
-            <numerusform>Restored %n file</numerusform>
-            <numerusform>Restored %n files</numerusform>
+            <numerusform>Restored %Ln file</numerusform>
+            <numerusform>Restored %Ln files</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%d files could not be restored</source>
         <translation>
-            <numerusform>%n file could not be restored</numerusform>
-            <numerusform>%n files could not be restored</numerusform>
+            <numerusform>%Ln file could not be restored</numerusform>
+            <numerusform>%Ln files could not be restored</numerusform>
         </translation>
     </message>
     <message>
@@ -304,15 +304,15 @@
     <message numerus="yes">
         <source>Repaired %n lists</source>
         <translation>
-            <numerusform>Repaired %n list</numerusform>
-            <numerusform>Repaired %n lists</numerusform>
+            <numerusform>Repaired %Ln list</numerusform>
+            <numerusform>Repaired %Ln lists</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n lists look like a trojan's and are left in place</source>
         <translation>
-            <numerusform>%n list looks like a trojan's and is left in place</numerusform>
-            <numerusform>%n lists look like a trojan's and are left in place</numerusform>
+            <numerusform>%Ln list looks like a trojan's and is left in place</numerusform>
+            <numerusform>%Ln lists look like a trojan's and are left in place</numerusform>
         </translation>
     </message>
     <message>
@@ -374,22 +374,22 @@
     <message numerus="yes">
         <source>Restored %n lists</source>
         <translation>
-            <numerusform>Restored %n list</numerusform>
-            <numerusform>Restored %n lists</numerusform>
+            <numerusform>Restored %Ln list</numerusform>
+            <numerusform>Restored %Ln lists</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n files</source>
         <translation>
-            <numerusform>%n file</numerusform>
-            <numerusform>%n files</numerusform>
+            <numerusform>%Ln file</numerusform>
+            <numerusform>%Ln files</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n lists</source>
         <translation>
-            <numerusform>%n list</numerusform>
-            <numerusform>%n lists</numerusform>
+            <numerusform>%Ln list</numerusform>
+            <numerusform>%Ln lists</numerusform>
         </translation>
     </message>
 </context>

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QLocale>
 #include <QMovie>
 #include <QProgressBar>
 #include <QPushButton>
@@ -167,7 +168,8 @@ void KuMainWindow::showThreatsFound() {
 
 void KuMainWindow::showCountMessage(const QString& message, int count) {
     QTextEdit* textView = ui_->textView;
-    QString number = QString::number(count);
+    // As the message writes it: "1.234" in German.
+    QString number = QLocale().toString(count);
     textView->setPlainText(message);
     // The verdict is what a screen reader says of the result.
     textView->setAccessibleName(message);
