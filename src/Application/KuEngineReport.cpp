@@ -198,8 +198,11 @@ std::vector<KuPathAccount> whatWasRestored(const Quarantine::RestoreOutcome& out
     std::vector<KuPathAccount> accounts;
     // An entry that could not be read, or marked, is its words alone.
     if (outcome.error) {
-        accounts.push_back({"", outcome.restored.empty() ? words("Not restored") : words("Restored"),
-                            kuProblemText(*outcome.error), false, {}});
+        accounts.push_back({"",
+                            outcome.restored.empty() ? words("Not restored") : words("Restored"),
+                            kuProblemText(*outcome.error),
+                            false,
+                            {}});
     }
     if (outcome.error && outcome.restored.empty()) return accounts;
     for (const auto& path : outcome.restored) {
@@ -222,15 +225,15 @@ QString restoredSummary(const Quarantine::RestoreOutcome& outcome) {
     const int files = static_cast<int>(outcome.restored.size()) - lists;
     if (lists == 0) return counted("Restored %n files", files);
     if (files == 0) return counted("Restored %n lists", lists);
-    return words("Restored %1 and %2")
-        .arg(counted("%n files", files), counted("%n lists", lists));
+    return words("Restored %1 and %2").arg(counted("%n files", files), counted("%n lists", lists));
 }
 
 std::vector<KuAccountRow> asRows(const std::vector<KuPathAccount>& accounts) {
     std::vector<KuAccountRow> rows;
     rows.reserve(accounts.size());
     for (const auto& account : accounts) {
-        rows.push_back({account.threat, account.path.empty() ? QString() : displayPath(account.path),
+        rows.push_back({account.threat,
+                        account.path.empty() ? QString() : displayPath(account.path),
                         account.outcome, account.why});
     }
     return rows;

@@ -145,7 +145,8 @@ Json cleanJson(const Session::CleanOutcome& outcome) {
 
 Json restoreJson(const Quarantine::RestoreOutcome& outcome) {
     Json threats = Json::array();
-    for (const auto& [path, threat] : outcome.threats) threats.push_back({text(path), text(threat)});
+    for (const auto& [path, threat] : outcome.threats)
+        threats.push_back({text(path), text(threat)});
     return {{"entries", texts(outcome.entryIds)},
             {"restored", texts(outcome.restored)},
             {"refused", pathProblems(outcome.refused)},

@@ -387,7 +387,8 @@ TEST_F(ScanFlowTest, RemoveCleansTheVolumeAndSaysSo) {
     EXPECT_FALSE(label("problemTitle")->styleSheet().contains("#7a3b00"));
     // Each row says the threat, the file, what became of it and, had it stayed, why.
     const auto rows = accountRows();
-    EXPECT_TRUE(contains(rows, "OSX/Olyx.A | " + host("/Library/Application Support/google/startp") +
+    EXPECT_TRUE(contains(rows, "OSX/Olyx.A | " +
+                                   host("/Library/Application Support/google/startp") +
                                    " | Moved to quarantine | "));
     EXPECT_TRUE(contains(rows, "OSX/Sabpab.A | " +
                                    host("~/Library/LaunchAgents/com.apple.PubSabAgent.plist") +
@@ -510,8 +511,8 @@ TEST_F(ScanFlowTest, AnImmutableProgramStaysWithItsListAndTheRestIsRemoved) {
                                      "Scan again."));
     const auto rows = accountRows();
     for (const auto& row : rows) EXPECT_EQ(row.find("dministrator"), std::string::npos) << row;
-    EXPECT_EQ(rows.front(), "OSX/Flashback | " + program + " | Still there | " + program +
-                                " is immutable")
+    EXPECT_EQ(rows.front(),
+              "OSX/Flashback | " + program + " | Still there | " + program + " is immutable")
         << rows.front();
     EXPECT_FALSE(label("problemTitle")->text().contains("dministrator"));
     saveScreenshot(app().window(), "main-removal-immutable");
@@ -594,8 +595,9 @@ TEST(KuPathCellDelegateTest, TheNameAndTheEndOfTheFolderStayInSight) {
     EXPECT_TRUE(shown.endsWith("/Library/LaunchAgents")) << shown.toStdString();
     EXPECT_LE(metrics.horizontalAdvance(shown), narrow);
     // No room for a folder's name: the name alone, never a stub such as "x.plist — …ts".
-    EXPECT_EQ(KuPathCellDelegate::shownText(path, metrics, metrics.horizontalAdvance("x.plist — …ts")),
-              "x.plist");
+    EXPECT_EQ(
+        KuPathCellDelegate::shownText(path, metrics, metrics.horizontalAdvance("x.plist — …ts")),
+        "x.plist");
     EXPECT_EQ(KuPathCellDelegate::shownText("/x.plist", metrics, 2000), "x.plist \u2014 /");
     EXPECT_EQ(KuPathCellDelegate::shownText("DYLD_INSERT_LIBRARIES", metrics, 2000),
               "DYLD_INSERT_LIBRARIES");
@@ -684,9 +686,9 @@ TEST_F(ScanFlowTest, RestoreRunsOffTheWindowAndPutsTheOriginalsBack) {
     // That removal is undone: nothing is left to restore.
     EXPECT_FALSE(isShownInWindow("restoreButton"));
     EXPECT_TRUE(button("scanButton")->isEnabled());
-    EXPECT_TRUE(contains(accountRows(), "OSX/Olyx.A | " +
-                                            host("/Library/Application Support/google/startp") +
-                                            " | Restored | "));
+    EXPECT_TRUE(contains(
+        accountRows(),
+        "OSX/Olyx.A | " + host("/Library/Application Support/google/startp") + " | Restored | "));
     saveScreenshot(app().window(), "main-restored");
 
     // The trojans are back, and the next scan finds them.
@@ -811,8 +813,8 @@ TEST_F(IncompleteScanTest, ScanThatCouldNotLookEverywhereIsNeverReportedClean) {
     // They follow what was done in the same table, with no threat, and say why.
     const auto rows = accountRows();
     ASSERT_GE(rows.size(), 2u);
-    EXPECT_EQ(rows[rows.size() - 2],
-              " | " + host("/Library/LaunchDaemons/a.plist") + " | Not examined | not a regular file");
+    EXPECT_EQ(rows[rows.size() - 2], " | " + host("/Library/LaunchDaemons/a.plist") +
+                                         " | Not examined | not a regular file");
     EXPECT_TRUE(label("problemTitle")->styleSheet().contains("#7a3b00"));
 }
 

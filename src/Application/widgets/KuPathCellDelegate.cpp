@@ -9,8 +9,7 @@
 
 #include <algorithm>
 
-QString KuPathCellDelegate::shownText(const QString& path, const QFontMetrics& metrics,
-                                      int width) {
+QString KuPathCellDelegate::shownText(const QString& path, const QFontMetrics& metrics, int width) {
     const auto slash = path.lastIndexOf(u'/');
     if (slash < 0 || slash == path.size() - 1) return path;
     const QString name = path.mid(slash + 1);
