@@ -645,6 +645,8 @@ TEST_F(ScanFlowTest, ARestoreCountsRepairedListsApartFromFiles) {
         SCOPED_TRACE(locale);
         WindowLanguage words(locale);
         resetApp();
+        app().window()->resize(760, 520);
+        app().window()->show();
         scanNow();
         removeNow();
         EXPECT_EQ(label("problemTitle")->text().toStdString(),
@@ -659,6 +661,7 @@ TEST_F(ScanFlowTest, ARestoreCountsRepairedListsApartFromFiles) {
             listed = listed || row.starts_with("OSX/Flashback | " + environment + " | ");
         }
         EXPECT_TRUE(listed);
+        saveScreenshot(app().window(), std::string("main-restored-lists-") + locale);
     }
 }
 
