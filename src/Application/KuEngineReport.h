@@ -43,7 +43,7 @@ std::vector<KuProblemPlace> problemPlaces(const std::vector<PathProblem>& proble
 // the step gave, and those the scan after the removal found again.
 std::vector<KuPathAccount> whatStayed(const Session::CleanOutcome& outcome);
 // Every path of a removal: first what stayed, with why, then each other step with its outcome,
-// each under the threat the scan found it for; a path stopped and then removed is one account.
+// each under the threat the scan found it for.
 std::vector<KuPathAccount> whatWasDone(const Session::CleanOutcome& outcome);
 // The places the scans could not examine, as accounts of no threat that say why.
 std::vector<KuPathAccount> notExamined(const std::vector<PathProblem>& problems);
@@ -54,7 +54,7 @@ QStringList nextSteps(const Session::CleanOutcome& outcome);
 // Every path of a restore: what was put back, then what was refused and why; the error alone when
 // the entry could not be read.
 std::vector<KuPathAccount> whatWasRestored(const Quarantine::RestoreOutcome& outcome);
-// "Restored 11 files, put back 2 lists": a repaired list that was put back is no file.
+// "Restored 11 files and 2 lists": a repaired list that was put back is no file.
 QString restoredSummary(const Quarantine::RestoreOutcome& outcome);
 // An account as the rows of the window's table.
 std::vector<KuAccountRow> asRows(const std::vector<KuPathAccount>& accounts);
