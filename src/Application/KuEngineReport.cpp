@@ -11,6 +11,8 @@
 
 #include "Application/KuProblemWords.h"
 
+QString KuPathAccount::said() const { return why.isEmpty() ? outcome : outcome + ": " + why; }
+
 namespace KuEngineReport {
 namespace {
 
@@ -20,18 +22,39 @@ QString displayPath(const std::string& path) {
 
 QString words(const char* text) { return QCoreApplication::translate("KuAppDelegate", text); }
 
-// What a step that went through did, in a word.
-QString doneWord(RemovalStep::Action action) {
-    switch (action) {
+QString counted(const char* text, int count) {
+    return QCoreApplication::translate("KuAppDelegate", text, nullptr, count);
+}
+
+// What a step that went through did, in a word or two.
+QString doneWord(const RemovalStep& step) {
+    switch (step.action) {
         case RemovalStep::Action::kUnsetenv:
-            return words("unset for every service");
+            return words("Unset for every service");
         case RemovalStep::Action::kUnload:
-            return words("stopped");
+            return words("Stopped");
         case RemovalStep::Action::kRepair:
-            return words("repaired");
+            return words("Repaired");
         case RemovalStep::Action::kDelete:
         case RemovalStep::Action::kSweep:
-            return words("removed");
+            // Only what the store keeps can be put back.
+            return step.kept ? words("Moved to quarantine") : words("Removed");
+    }
+    return {};
+}
+
+// What stayed as it was when a step failed or was withheld.
+QString undoneWord(RemovalStep::Action action) {
+    switch (action) {
+        case RemovalStep::Action::kUnsetenv:
+            return words("Not unset");
+        case RemovalStep::Action::kUnload:
+            return words("Not stopped");
+        case RemovalStep::Action::kRepair:
+            return words("Not repaired");
+        case RemovalStep::Action::kDelete:
+        case RemovalStep::Action::kSweep:
+            return words("Still there");
     }
     return {};
 }
@@ -39,19 +62,35 @@ QString doneWord(RemovalStep::Action action) {
 QString outcomeOf(const RemovalStep& step) {
     switch (step.outcome) {
         case RemovalStep::Outcome::kDone:
-            return doneWord(step.action);
+            return doneWord(step);
         case RemovalStep::Outcome::kAbsent:
-            return words("already gone");
+            return words("Already gone");
         case RemovalStep::Outcome::kFailed:
-            return words("failed: %1").arg(kuProblemText(step.reason));
+            return undoneWord(step.action);
         case RemovalStep::Outcome::kPlanned:
-            return step.reason ? words("kept: %1").arg(kuProblemText(step.reason))
-                               : words("not done");
+            return step.reason ? undoneWord(step.action) : words("Not done");
     }
     return {};
 }
 
-std::vector<KuPathAccount> stayed(const Session::CleanOutcome& outcome) {
+// The threat the scans found each path for.
+std::map<std::string, QString> threatsOf(const Session::CleanOutcome& outcome) {
+    std::map<std::string, QString> threats;
+    for (const auto* listing : {&outcome.found, &outcome.remaining}) {
+        for (const auto& [threat, paths] : listing->threats) {
+            for (const auto& path : paths) threats.emplace(path, QString::fromStdString(threat));
+        }
+    }
+    return threats;
+}
+
+QString threatOf(const std::map<std::string, QString>& threats, const std::string& path) {
+    auto threat = threats.find(path);
+    return threat != threats.end() ? threat->second : QString();
+}
+
+std::vector<KuPathAccount> stayed(const Session::CleanOutcome& outcome,
+                                  const std::map<std::string, QString>& threats) {
     std::map<std::string, Platform::Problem> reasons = outcome.failureReasons;
     for (const auto& step : outcome.steps) {
         if (step.reason) reasons.emplace(step.path, *step.reason);
@@ -67,9 +106,11 @@ std::vector<KuPathAccount> stayed(const Session::CleanOutcome& outcome) {
     places.reserve(paths.size());
     for (const auto& path : paths) {
         auto reason = reasons.find(path);
-        places.push_back({path, reason != reasons.end()
-                                    ? kuProblemText(reason->second)
-                                    : words("found again by the scan after the removal")});
+        places.push_back({path, words("Still there"),
+                          reason != reasons.end()
+                              ? kuProblemText(reason->second)
+                              : words("found again by the scan after the removal"),
+                          true, threatOf(threats, path)});
     }
     return places;
 }
@@ -94,14 +135,15 @@ std::vector<KuProblemPlace> problemPlaces(const std::vector<PathProblem>& proble
     return places;
 }
 
-std::vector<KuProblemPlace> whatStayed(const Session::CleanOutcome& outcome) {
-    return asPlaces(stayed(outcome));
+std::vector<KuPathAccount> whatStayed(const Session::CleanOutcome& outcome) {
+    return stayed(outcome, threatsOf(outcome));
 }
 
 std::vector<KuPathAccount> whatWasDone(const Session::CleanOutcome& outcome) {
+    const auto threats = threatsOf(outcome);
     std::vector<KuPathAccount> accounts;
     std::set<std::string> listed;
-    for (auto& place : stayed(outcome)) {
+    for (auto& place : stayed(outcome, threats)) {
         listed.insert(place.path);
         accounts.push_back(std::move(place));
     }
@@ -109,7 +151,19 @@ std::vector<KuPathAccount> whatWasDone(const Session::CleanOutcome& outcome) {
         // A step that went through is always told (a list that stayed may still have been
         // stopped); one that did not is told once per path, where what stayed says why.
         if (!listed.insert(step.path).second && !step.succeeded()) continue;
-        accounts.push_back({step.path, outcomeOf(step), changesAFile(step.action)});
+        accounts.push_back({step.path, outcomeOf(step),
+                            step.succeeded() ? QString() : kuProblemText(step.reason),
+                            changesAFile(step.action), threatOf(threats, step.path)});
+    }
+    return accounts;
+}
+
+std::vector<KuPathAccount> notExamined(const std::vector<PathProblem>& problems) {
+    std::vector<KuPathAccount> accounts;
+    accounts.reserve(problems.size());
+    for (const auto& problem : problems) {
+        accounts.push_back(
+            {problem.path, words("Not examined"), kuProblemText(problem.reason), false, {}});
     }
     return accounts;
 }
@@ -137,31 +191,52 @@ KuCleanCounts counts(const Session::CleanOutcome& outcome) {
 }
 
 std::vector<KuPathAccount> whatWasRestored(const Quarantine::RestoreOutcome& outcome) {
+    const auto threat = [&outcome](const std::string& path) {
+        auto found = outcome.threats.find(path);
+        return found != outcome.threats.end() ? QString::fromStdString(found->second) : QString();
+    };
     std::vector<KuPathAccount> accounts;
     // An entry that could not be read, or marked, is its words alone.
-    if (outcome.error) accounts.push_back({"", kuProblemText(*outcome.error), false});
+    if (outcome.error) {
+        accounts.push_back({"",
+                            outcome.restored.empty() ? words("Not restored") : words("Restored"),
+                            kuProblemText(*outcome.error),
+                            false,
+                            {}});
+    }
     if (outcome.error && outcome.restored.empty()) return accounts;
-    for (const auto& path : outcome.restored) accounts.push_back({path, words("restored")});
-    for (const auto& note : outcome.notes) {
-        accounts.push_back({note.path, words("restored: %1").arg(kuProblemText(note.reason))});
+    for (const auto& path : outcome.restored) {
+        // What was put back without all of it says so on its own row.
+        QStringList notes;
+        for (const auto& note : outcome.notes) {
+            if (note.path == path) notes << kuProblemText(note.reason);
+        }
+        accounts.push_back({path, words("Restored"), notes.join("; "), true, threat(path)});
     }
     for (const auto& refused : outcome.refused) {
-        accounts.push_back(
-            {refused.path, words("not restored: %1").arg(kuProblemText(refused.reason))});
+        accounts.push_back({refused.path, words("Not restored"), kuProblemText(refused.reason),
+                            true, threat(refused.path)});
     }
     return accounts;
 }
 
-std::vector<KuProblemPlace> asPlaces(const std::vector<KuPathAccount>& accounts) {
-    std::vector<KuProblemPlace> places;
-    places.reserve(accounts.size());
+QString restoredSummary(const Quarantine::RestoreOutcome& outcome) {
+    const auto lists = static_cast<int>(outcome.restoredLists.size());
+    const int files = static_cast<int>(outcome.restored.size()) - lists;
+    if (lists == 0) return counted("Restored %n files", files);
+    if (files == 0) return counted("Restored %n lists", lists);
+    return words("Restored %1 and %2").arg(counted("%n files", files), counted("%n lists", lists));
+}
+
+std::vector<KuAccountRow> asRows(const std::vector<KuPathAccount>& accounts) {
+    std::vector<KuAccountRow> rows;
+    rows.reserve(accounts.size());
     for (const auto& account : accounts) {
-        // An account of no path (an entry that could not be read) is its words alone.
-        places.push_back(account.path.empty()
-                             ? KuProblemPlace{account.outcome, {}}
-                             : KuProblemPlace{displayPath(account.path), account.outcome});
+        rows.push_back({account.threat,
+                        account.path.empty() ? QString() : displayPath(account.path),
+                        account.outcome, account.why});
     }
-    return places;
+    return rows;
 }
 
 }  // namespace KuEngineReport

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "Application/windows/KuAccountRow.h"
 #include "Application/windows/KuProblemPlace.h"
 #include "Quarantine/Restore.h"
 #include "Session/Outcome.h"
@@ -15,10 +16,17 @@
 // What became of one path a removal or a restore dealt with.
 struct KuPathAccount {
     std::string path;
-    // "removed", "repaired", "already gone", or why the path stayed as it was.
+    // What became of it, in a word or two: "Moved to quarantine", "Repaired", "Still there".
     QString outcome;
+    // Why it stayed as it was, or what to know about it; empty when all went as asked.
+    QString why;
     // What became of a file or folder on the target, not of a variable or a running service.
     bool isFile = true;
+    // The threat the path belongs to, where the scan or the quarantine entry named one.
+    QString threat;
+
+    // The outcome with its reason, as one text.
+    QString said() const;
 };
 
 // The totals of a removal: files deleted and lists repaired, counting only steps that succeeded.
@@ -33,9 +41,12 @@ namespace KuEngineReport {
 std::vector<KuProblemPlace> problemPlaces(const std::vector<PathProblem>& problems);
 // Each file still there after a removal: those whose step failed or was withheld, with the reason
 // the step gave, and those the scan after the removal found again.
-std::vector<KuProblemPlace> whatStayed(const Session::CleanOutcome& outcome);
-// Every path of a removal: first what stayed, with why, then each other step with its outcome.
+std::vector<KuPathAccount> whatStayed(const Session::CleanOutcome& outcome);
+// Every path of a removal: first what stayed, with why, then each other step with its outcome,
+// each under the threat the scan found it for.
 std::vector<KuPathAccount> whatWasDone(const Session::CleanOutcome& outcome);
+// The places the scans could not examine, as accounts of no threat that say why.
+std::vector<KuPathAccount> notExamined(const std::vector<PathProblem>& problems);
 KuCleanCounts counts(const Session::CleanOutcome& outcome);
 // What a person can do about what a removal kept or refused, each next step once, in the order
 // the steps met them; the shared table's words (see KuProblemWords).
@@ -43,7 +54,9 @@ QStringList nextSteps(const Session::CleanOutcome& outcome);
 // Every path of a restore: what was put back, then what was refused and why; the error alone when
 // the entry could not be read.
 std::vector<KuPathAccount> whatWasRestored(const Quarantine::RestoreOutcome& outcome);
-// An account as lines of the window's list: the path, and its outcome below it.
-std::vector<KuProblemPlace> asPlaces(const std::vector<KuPathAccount>& accounts);
+// "Restored 11 files and 2 lists": a repaired list that was put back is no file.
+QString restoredSummary(const Quarantine::RestoreOutcome& outcome);
+// An account as the rows of the window's table.
+std::vector<KuAccountRow> asRows(const std::vector<KuPathAccount>& accounts);
 
 }  // namespace KuEngineReport

@@ -107,10 +107,10 @@ void KuScanFlow::showProgress(std::uint64_t placesExamined, const std::string& p
     }
     // With several homes the total is theirs: the scan reads them one after the other.
     const QString howFar =
-        homes.size() > 1 ? tr("Scanning home %1 of %2\u2026 %Ln places examined", nullptr, examined)
+        homes.size() > 1 ? tr("Scanning home %1 of %2\u2026 %n places examined", nullptr, examined)
                                .arg(homeInScan_ + 1)
                                .arg(homes.size())
-                         : tr("Scanning\u2026 %Ln places examined", nullptr, examined);
+                         : tr("Scanning\u2026 %n places examined", nullptr, examined);
     mainWindow_.showProgress(howFar, QFile::decodeName(QByteArray::fromStdString(place)));
 }
 
@@ -257,13 +257,10 @@ void KuScanFlow::showCleanOutcome(const Session::CleanOutcome& outcome) {
     // The account: what went and what stayed, each path with its outcome, and the next step.
     const auto accounts = KuEngineReport::whatWasDone(outcome);
     threats_.setDetailItems(tr("What was done"), accounts);
-    auto places = KuEngineReport::asPlaces(accounts);
-    if (!unexamined.empty()) {
-        // The places the scans missed follow under a line of their own.
-        places.push_back({stringTableText("%d places could not be examined",
-                                          static_cast<int>(unexamined.size())),
-                          {}});
-        places.insert(places.end(), unexamined.begin(), unexamined.end());
+    // The places the scans missed follow in the same table, with no threat and why.
+    auto places = KuEngineReport::asRows(accounts);
+    for (auto& row : KuEngineReport::asRows(KuEngineReport::notExamined(outcome.unexamined))) {
+        places.push_back(std::move(row));
     }
     const QString summary = cleanSummary(KuEngineReport::counts(outcome));
     showQuarantine(outcome);
@@ -274,15 +271,16 @@ void KuScanFlow::showCleanOutcome(const Session::CleanOutcome& outcome) {
             stringTableText("%d files could not be removed", static_cast<int>(failures.size())));
         // What stayed leads the list.
         const QStringList next = KuEngineReport::nextSteps(outcome);
-        mainWindow_.showProblems(
+        mainWindow_.showAccount(
             summary + "\n" + stringTableText("These files are still there:"), places,
             next.isEmpty() ? nextStepAfterFailure()
-                           : tr("Next: %1; then press Scan again.").arg(next.join("; ")));
+                           : tr("Next: %1; then press Scan again.").arg(next.join("; ")),
+            KuMainWindow::Tone::Warning);
         return;
     }
     mainWindow_.showResult("scanSafe.png", stringTableText("clean End"));
     if (accounts.empty() && unexamined.empty()) return;
-    mainWindow_.showProblems(
+    mainWindow_.showAccount(
         summary, places, accounts.empty() ? QString() : nextStepAfterRemoval(),
         unexamined.empty() ? KuMainWindow::Tone::Account : KuMainWindow::Tone::Warning);
 }
@@ -358,10 +356,13 @@ void KuScanFlow::showRestoreOutcome(const Quarantine::RestoreOutcome& outcome) {
         result =
             tr("%n files could not be restored", nullptr, static_cast<int>(outcome.refused.size()));
     } else {
-        result = tr("Restored %n files", nullptr, static_cast<int>(outcome.restored.size()));
+        result = KuEngineReport::restoredSummary(outcome);
     }
     mainWindow_.showResult("scanUnSafe.png", result);
-    mainWindow_.showProblems(tr("What was restored"), KuEngineReport::asPlaces(accounts),
-                             tr("Next: the restored files include the trojan's own. Press Scan to "
-                                "find them again."));
+    mainWindow_.showAccount(tr("What was restored"), KuEngineReport::asRows(accounts),
+                            tr("Next: the restored files include the trojan's own. Press Scan to "
+                               "find them again."),
+                            outcome.refused.empty() && !outcome.error
+                                ? KuMainWindow::Tone::Account
+                                : KuMainWindow::Tone::Warning);
 }

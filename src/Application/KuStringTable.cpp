@@ -28,5 +28,5 @@ QString stringTableText(const char* key) {
 
 QString stringTableText(const char* key, int count) {
     QString text = QCoreApplication::translate("KuAppDelegate", key, nullptr, count);
-    return text.replace(QLatin1String("%d"), QString::number(count));
+    return text.replace(QLatin1String("%d"), QLocale().toString(count));
 }

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeView>
@@ -125,7 +126,8 @@ QVariant KuThreatTree::objectValueForTableColumn(const QTreeView* view, const Ku
         // A file a removal dealt with has no size worth showing: it may be gone.
         if (column == fileSizeColumn) {
             return file->outcome().isEmpty()
-                       ? QString::fromStdString(convertSizeByB(file->fileSize()))
+                       ? QString::fromStdString(convertSizeByB(
+                             file->fileSize(), QLocale().decimalPoint().toStdString()))
                        : QString();
         }
         if (column == fileStatusColumn) {
@@ -183,7 +185,7 @@ void KuThreatTree::setDetailItems(const QString& title,
     std::set<std::string> listed;
     for (const auto& account : accounts) {
         if (account.isFile && listed.insert(account.path).second) {
-            items->emplace_back(account.path, account.outcome);
+            items->emplace_back(account.path, account.said());
         }
     }
     trojanItemArray = items;

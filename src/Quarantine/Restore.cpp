@@ -361,8 +361,9 @@ void restoreEntry(const Store& store, Entry& entry, const std::vector<std::strin
     auto files = store.openEntry(entry.id);
     if (auto* problem = std::get_if<Problem>(&files)) {
         for (const auto& item : entry.items) {
-            if (isSelected(item, paths) && !item.stayed)
-                outcome.refused.push_back({item.path, *problem});
+            if (!isSelected(item, paths) || item.stayed) continue;
+            outcome.refused.push_back({item.path, *problem});
+            outcome.threats.emplace(item.path, item.threat);
         }
         return;
     }
@@ -375,6 +376,7 @@ void restoreEntry(const Store& store, Entry& entry, const std::vector<std::strin
     // and a folder is back before what was in it.
     for (auto item = entry.items.rbegin(); item != entry.items.rend(); ++item) {
         if (!isSelected(*item, paths) || item->stayed) continue;
+        outcome.threats.emplace(item->path, item->threat);
         std::optional<Problem> refusal;
         std::vector<Problem> notes;
         if (item->restored) {
@@ -390,6 +392,7 @@ void restoreEntry(const Store& store, Entry& entry, const std::vector<std::strin
             continue;
         }
         outcome.restored.push_back(item->path);
+        if (item->isRepair()) outcome.restoredLists.push_back(item->path);
         for (auto& note : notes) outcome.notes.push_back({item->path, std::move(note)});
         if (!dryRun) marks += Manifest::restoredRecord(item->number, now);
     }

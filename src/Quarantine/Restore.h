@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ struct RestoreOutcome {
     std::vector<RefusedPath> refused;
     std::vector<RefusedPath> notes;
     std::optional<Platform::Problem> error;
+    // What the entries say of the paths above: the restored ones that were lists the clean
+    // repaired (put back as they were) rather than files it removed, and each path's threat.
+    std::vector<std::string> restoredLists;
+    std::map<std::string, std::string> threats;
 };
 
 struct RestoreRequest {

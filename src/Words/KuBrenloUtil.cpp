@@ -3,8 +3,8 @@
 
 #include "Words/KuBrenloUtil.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 namespace {
@@ -23,28 +23,38 @@ int32_t truncatedToInt32(float amount) {
     return static_cast<int32_t>(amount);
 }
 
-std::string formatAmount(float amount, const char* label) {
-    char text[96];
-    if (amount < 100.0f) {
-        std::snprintf(text, sizeof text, "%.1f %s", static_cast<double>(amount), label);
-    } else {
-        std::snprintf(text, sizeof text, "%d %s", truncatedToInt32(amount), label);
+// printf's "%.1f" and "%d" as the C locale writes them (to_chars is that, whatever setlocale the
+// process called), with the decimal point the caller asks for.
+std::string formatAmount(float amount, const char* label, std::string_view decimalSeparator) {
+    char digits[64];
+    std::to_chars_result written =
+        amount < 100.0f ? std::to_chars(digits, digits + sizeof digits, static_cast<double>(amount),
+                                        std::chars_format::fixed, 1)
+                        : std::to_chars(digits, digits + sizeof digits, truncatedToInt32(amount));
+    std::string text(digits, written.ptr);
+    if (auto point = text.find('.'); point != std::string::npos) {
+        text.replace(point, 1, decimalSeparator);
     }
-    return text;
+    return text + ' ' + label;
 }
 
 // Everything is compared and divided in single precision; each divisor is a power of two, so
 // the only rounding is the caller's conversion to float.
-std::string convertFromUnit(float amount, int baseUnit) {
+std::string convertFromUnit(float amount, int baseUnit, std::string_view decimalSeparator) {
     for (int i = kThresholdCount - 1; i >= 0; --i) {
         if (amount > kThresholds[i])
-            return formatAmount(amount / kThresholds[i], kUnitLabels[baseUnit + i + 1]);
+            return formatAmount(amount / kThresholds[i], kUnitLabels[baseUnit + i + 1],
+                                decimalSeparator);
     }
-    return formatAmount(amount, kUnitLabels[baseUnit]);
+    return formatAmount(amount, kUnitLabels[baseUnit], decimalSeparator);
 }
 
 }  // namespace
 
-std::string convertSizeByB(uint64_t size) { return convertFromUnit(static_cast<float>(size), 0); }
+std::string convertSizeByB(uint64_t size, std::string_view decimalSeparator) {
+    return convertFromUnit(static_cast<float>(size), 0, decimalSeparator);
+}
 
-std::string convertSizeByKB(float size) { return convertFromUnit(size, 1); }
+std::string convertSizeByKB(float size, std::string_view decimalSeparator) {
+    return convertFromUnit(size, 1, decimalSeparator);
+}

@@ -144,11 +144,16 @@ Json cleanJson(const Session::CleanOutcome& outcome) {
 }
 
 Json restoreJson(const Quarantine::RestoreOutcome& outcome) {
+    Json threats = Json::array();
+    for (const auto& [path, threat] : outcome.threats)
+        threats.push_back({text(path), text(threat)});
     return {{"entries", texts(outcome.entryIds)},
             {"restored", texts(outcome.restored)},
             {"refused", pathProblems(outcome.refused)},
             {"notes", pathProblems(outcome.notes)},
-            {"error", outcome.error ? problemJson(*outcome.error) : Json(nullptr)}};
+            {"error", outcome.error ? problemJson(*outcome.error) : Json(nullptr)},
+            {"restored_lists", texts(outcome.restoredLists)},
+            {"threats", std::move(threats)}};
 }
 
 struct EventWriter {
@@ -411,6 +416,11 @@ Quarantine::RestoreOutcome restoreFrom(const Json& object) {
     outcome.refused = pathProblemsFrom<Quarantine::RefusedPath>(object, "refused");
     outcome.notes = pathProblemsFrom<Quarantine::RefusedPath>(object, "notes");
     outcome.error = optionalProblem(object, "error");
+    outcome.restoredLists = textsMember(object, "restored_lists");
+    for (const auto& pair : arrayMember(object, "threats")) {
+        if (!pair.is_array() || pair.size() != 2) throw BadMember{"threats"};
+        outcome.threats[bytesOf(pair[0], "threats")] = bytesOf(pair[1], "threats");
+    }
     return outcome;
 }
 

@@ -23,7 +23,8 @@ namespace Worker {
 
 // 2: a clean no longer refuses for the rights of single steps (no "rights_problems"); it withholds
 // them, each with its reason. A suspect carries its kind and the libraries it injects.
-inline constexpr int kProtocolVersion = 2;
+// 3: a restore says which of what it put back were repaired lists, and each path's threat.
+inline constexpr int kProtocolVersion = 3;
 // Nothing the window asks fits a longer line; a longer one is refused before it is read whole.
 inline constexpr std::size_t kMaxRequestBytes = 64 * 1024;
 // An event carries a whole outcome: thousands of paths fit, a runaway does not.

@@ -147,6 +147,20 @@ class AppFixture : public EngineFixture {
         ADD_FAILURE() << "no widget " << name;
         return nullptr;
     }
+    // The rows of the account table after a removal or a restore, as
+    // "threat | path | what became of it | why".
+    std::vector<std::string> accountRows() {
+        std::vector<std::string> rows;
+        auto* model = find<QTreeView>("accountView")->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(); ++column) {
+                cells << model->data(model->index(row, column)).toString();
+            }
+            rows.push_back(cells.join(" | ").toStdString());
+        }
+        return rows;
+    }
     QPushButton* button(const char* name) { return find<QPushButton>(name); }
     QLabel* label(const char* name) { return find<QLabel>(name); }
     // The panel the foot of the window shows now.

@@ -140,14 +140,16 @@ class FrontEndAgreementTest : public AppFixture, public ::testing::WithParamInte
             account.steps.push_back(stepText(std::string(actionName(step.action)), step.path,
                                              std::string(outcomeName(step)), appVolume.root()));
         }
-        auto* stayed = find<QListWidget>("problemList");
+        auto* stayed = find<QTreeView>("accountView")->model();
         if (isShownInWindow("problemView") && label("resultText")->text() != "clean End") {
             // What stayed comes first, as many rows as the result says; what went follows.
             const int stayedRows = label("resultText")->text().section(' ', 0, 0).toInt();
-            EXPECT_LE(stayedRows, stayed->count());
-            for (int row = 0; row < std::min(stayedRows, stayed->count()); ++row) {
-                account.stayed.push_back(rooted(
-                    stayed->item(row)->text().section('\n', 0, 0).toStdString(), appVolume.root()));
+            EXPECT_LE(stayedRows, stayed->rowCount());
+            for (int row = 0; row < std::min(stayedRows, stayed->rowCount()); ++row) {
+                EXPECT_EQ(stayed->data(stayed->index(row, 2)).toString(), "Still there");
+                account.stayed.push_back(
+                    rooted(stayed->data(stayed->index(row, 1)).toString().toStdString(),
+                           appVolume.root()));
             }
         }
         return account;

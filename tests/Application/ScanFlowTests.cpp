@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include <QAccessible>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMovie>
 #include <QTextCursor>
@@ -9,8 +10,10 @@
 #include <QTranslator>
 
 #include "AppFixture.h"
+#include "Application/KuEngineReport.h"
 #include "Application/KuStringTable.h"
 #include "Application/KuTableColumn.h"
+#include "Application/widgets/KuPathCellDelegate.h"
 #include "FileFlags.h"
 
 namespace {
@@ -23,6 +26,26 @@ QTextCharFormat formatAt(QTextEdit* view, int position) {
     cursor.setPosition(position + 1);
     return cursor.charFormat();
 }
+
+// The window's string table and number format for a language, for the length of a test.
+class WindowLanguage {
+  public:
+    explicit WindowLanguage(const char* locale) : before_(QLocale()) {
+        loaded_ = loadStringTable(table_, QLocale(locale));
+        QCoreApplication::installTranslator(&table_);
+        QLocale::setDefault(QLocale(locale));
+    }
+    ~WindowLanguage() {
+        QCoreApplication::removeTranslator(&table_);
+        QLocale::setDefault(before_);
+    }
+    bool loaded() const { return loaded_; }
+
+  private:
+    QTranslator table_;
+    QLocale before_;
+    bool loaded_ = false;
+};
 
 TEST_F(ScanFlowTest, StartShowsTheStartPanelAndEmptyLists) {
     app();
@@ -234,6 +257,42 @@ TEST_F(ScanFlowTest, DetailSheetListsTheThreatsFilesAndRevealsOnlyASelectedOne) 
     EXPECT_FALSE(app().detailWindow()->isVisible());
 }
 
+// Sizes are written as the window's language writes numbers: "2,9 KB" in German. A count of
+// bytes keeps the one decimal its display rule gives every amount under 100 of its unit.
+TEST_F(ScanFlowTest, TheDetailSheetWritesSizesInTheWindowsLanguage) {
+    infect();
+    scanNow();
+    for (const auto& [locale, size] : std::vector<std::pair<const char*, const char*>>{
+             {"en_US", "2.9 KB"}, {"de_DE", "2,9 KB"}, {"fr_FR", "2,9 KB"}, {"C", "2.9 KB"}}) {
+        SCOPED_TRACE(locale);
+        WindowLanguage words(locale);
+        app().outlineViewButtonAction(0);
+        auto* rows = find<QTreeView>("detailOutlineView")->model();
+        EXPECT_EQ(rows->data(rows->index(1, 2)).toString().toStdString(), size);
+        if (QString(locale) == "de_DE") saveScreenshot(app().detailWindow(), "detail-sheet-de");
+        button("closeDetailButton")->click();
+    }
+}
+
+// Counts too: "1.234 Dateien entfernt", "Removed 1,234 files".
+TEST(WindowNumbersTest, CountsAreWrittenAsTheWindowsLanguageWritesNumbers) {
+    for (const auto& [locale, removed, restored] :
+         std::vector<std::tuple<const char*, const char*, const char*>>{
+             {"en_US", "Removed 1,234 files", "Restored 1,234 files and 1 list"},
+             {"de_DE", "1.234 Dateien entfernt", "1.234 Dateien und 1 Liste wiederhergestellt"}}) {
+        SCOPED_TRACE(locale);
+        WindowLanguage words(locale);
+        ASSERT_TRUE(words.loaded());
+        EXPECT_EQ(QCoreApplication::translate("KuScanFlow", "Removed %n files", nullptr, 1234)
+                      .toStdString(),
+                  removed);
+        Quarantine::RestoreOutcome outcome;
+        outcome.restored.assign(1235, "/a");
+        outcome.restoredLists = {"/a"};
+        EXPECT_EQ(KuEngineReport::restoredSummary(outcome).toStdString(), restored);
+    }
+}
+
 bool contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -335,14 +394,20 @@ TEST_F(ScanFlowTest, RemoveCleansTheVolumeAndSaysSo) {
     EXPECT_EQ(label("problemTitle")->text(), "Removed 4 files");
     // Work done is said in the window's own colour, not the warning's.
     EXPECT_FALSE(label("problemTitle")->styleSheet().contains("#7a3b00"));
-    auto* account = find<QListWidget>("problemList");
-    std::vector<std::string> lines;
-    for (int row = 0; row < account->count(); ++row) {
-        lines.push_back(account->item(row)->text().toStdString());
-    }
-    EXPECT_TRUE(
-        contains(lines, host("/Library/Application Support/google/startp") + "\n    removed"));
-    EXPECT_TRUE(contains(lines, "DYLD_INSERT_LIBRARIES\n    unset for every service"));
+    // Each row says the threat, the file, what became of it and, had it stayed, why.
+    const auto rows = accountRows();
+    EXPECT_TRUE(contains(rows, "OSX/Olyx.A | " +
+                                   host("/Library/Application Support/google/startp") +
+                                   " | Moved to quarantine | "));
+    EXPECT_TRUE(contains(rows, "OSX/Sabpab.A | " +
+                                   host("~/Library/LaunchAgents/com.apple.PubSabAgent.plist") +
+                                   " | Stopped | "));
+    EXPECT_TRUE(contains(rows, " | DYLD_INSERT_LIBRARIES | Unset for every service | "));
+    // Nothing stayed, so no column waits for a reason; the table is called by its title.
+    EXPECT_TRUE(find<QTreeView>("accountView")->isColumnHidden(3));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(find("accountView"))->text(QAccessible::Name),
+              "Removed 4 files");
+    EXPECT_FALSE(isShownInWindow("problemList"));
     EXPECT_TRUE(isShownInWindow("nextStepText"));
     EXPECT_TRUE(label("nextStepText")->text().startsWith("Next: restart the Mac"));
     EXPECT_TRUE(isShownInWindow("quarantineText"));
@@ -351,7 +416,7 @@ TEST_F(ScanFlowTest, RemoveCleansTheVolumeAndSaysSo) {
     button("showDetailButton")->click();
     auto* list = find<QTreeView>("detailOutlineView");
     EXPECT_EQ(app().detailWindow()->windowTitle(), "What was done");
-    EXPECT_TRUE(contains(detailRows(list), "startp: removed"));
+    EXPECT_TRUE(contains(detailRows(list), "startp: Moved to quarantine"));
     for (const auto& row : detailRows(list)) EXPECT_EQ(row.find("infected"), std::string::npos);
     EXPECT_EQ(list->model()->data(list->model()->index(0, 2)).toString(), "");
     saveScreenshot(app().detailWindow(), "detail-sheet-cleaned");
@@ -372,15 +437,6 @@ TEST_F(ScanFlowTest, RemoveCleansTheVolumeAndSaysSo) {
     EXPECT_EQ(tree->data(tree->index(0, 1)).toString(), "Infection of 0 files");
 }
 
-// The lines of the account list.
-std::vector<std::string> accountLines(QListWidget* list) {
-    std::vector<std::string> lines;
-    for (int row = 0; row < list->count(); ++row) {
-        lines.push_back(list->item(row)->text().toStdString());
-    }
-    return lines;
-}
-
 TEST_F(ScanFlowTest, ARemovalWhereNoLaunchdRunsNeitherFailsToUnloadNorAdvisesARestart) {
     // A Mac disk, or a system without launchd: no program is there to stop the jobs.
     settings.target = Session::Target(root, {home});
@@ -390,9 +446,9 @@ TEST_F(ScanFlowTest, ARemovalWhereNoLaunchdRunsNeitherFailsToUnloadNorAdvisesARe
     EXPECT_EQ(label("resultText")->text(), "clean End");
     EXPECT_EQ(label("nextStepText")->text(),
               "Next: press Scan again to see that nothing came back.");
-    for (const auto& line : accountLines(find<QListWidget>("problemList"))) {
+    for (const auto& line : accountRows()) {
         EXPECT_EQ(line.find("launchctl"), std::string::npos) << line;
-        EXPECT_EQ(line.find("failed"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Not stopped"), std::string::npos) << line;
     }
     EXPECT_TRUE(recorder.calls().empty());
     EXPECT_TRUE(label("targetNote")->isVisibleTo(app().window()));
@@ -419,16 +475,19 @@ TEST_F(ScanFlowTest, FailedRemovalNeverSaysCleanEndAndListsWhatStayed) {
     // The program's own reason offers nothing to do; its list's says when it can go.
     EXPECT_EQ(label("nextStepText")->text(),
               "Next: once its program is removed, clean again; then press Scan again.");
-    auto* problems = find<QListWidget>("problemList");
-    ASSERT_GE(problems->count(), 2);
-    EXPECT_TRUE(
-        problems->item(0)->text().startsWith(QString::fromStdString(host("/Library/launched"))));
-    EXPECT_TRUE(problems->item(1)->text().startsWith(
-        QString::fromStdString(host("~/Library/LaunchAgents/com.apple.FolderActionsxl.plist"))));
+    const auto rows = accountRows();
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_NE(rows[0].find(" | " + host("/Library/launched") + " | Still there | "),
+              std::string::npos)
+        << rows[0];
+    EXPECT_NE(rows[1].find(" | " + host("~/Library/LaunchAgents/com.apple.FolderActionsxl.plist") +
+                           " | Still there | "),
+              std::string::npos)
+        << rows[1];
     // Each reason is the step's own, not a generic word.
     for (int row : {0, 1}) {
-        EXPECT_FALSE(problems->item(row)->text().endsWith("\n    could not be removed"));
-        EXPECT_FALSE(problems->item(row)->text().contains("found again"));
+        EXPECT_FALSE(rows[row].ends_with(" | could not be removed"));
+        EXPECT_EQ(rows[row].find("found again"), std::string::npos);
     }
     EXPECT_TRUE(std::filesystem::exists(outside.path() / "launched"));
     saveScreenshot(app().window(), "main-removal-failed");
@@ -459,16 +518,160 @@ TEST_F(ScanFlowTest, AnImmutableProgramStaysWithItsListAndTheRestIsRemoved) {
               QString::fromStdString("Next: remove the immutable flag: chattr -i " + program +
                                      "; once its program is removed, clean again; then press "
                                      "Scan again."));
-    const auto* problems = find<QListWidget>("problemList");
-    bool named = false;
-    for (int row = 0; row < problems->count(); ++row) {
-        named = named || problems->item(row)->text().contains(
-                             QString::fromStdString(program + " is immutable"));
-        EXPECT_FALSE(problems->item(row)->text().contains("dministrator"));
-    }
-    EXPECT_TRUE(named);
+    const auto rows = accountRows();
+    for (const auto& row : rows) EXPECT_EQ(row.find("dministrator"), std::string::npos) << row;
+    EXPECT_EQ(rows.front(),
+              "OSX/Flashback | " + program + " | Still there | " + program + " is immutable")
+        << rows.front();
     EXPECT_FALSE(label("problemTitle")->text().contains("dministrator"));
     saveScreenshot(app().window(), "main-removal-immutable");
+}
+
+// What the account table shows, in English and in German: the threat, the file, what became of
+// it and why, for a removal that kept one immutable program (and its list) and took the rest.
+TEST_F(ScanFlowTest, TheAccountTableSaysWhatBecameOfEachFileInTheWindowsLanguage) {
+    put("/Library/LaunchDaemons/d.plist", launchPlist("/Library/.daemon"));
+    const std::string program = put("/Library/.daemon", "program");
+    TestSupport::ImmutableFlag immutable(program);
+    if (!immutable.set()) GTEST_SKIP() << immutable.why();
+    const std::string startp = host("/Library/Application Support/google/startp");
+    struct Language {
+        const char* locale;
+        std::vector<std::string> headers;
+        std::string title;
+        std::string stayed;
+        std::string moved;
+    };
+    for (const Language& language :
+         {Language{"en_US",
+                   {"Threat", "File", "What became of it", "Why"},
+                   "Removed 4 files These files are still there:",
+                   "OSX/Flashback | " + program + " | Still there | " + program + " is immutable",
+                   "OSX/Olyx.A | " + startp + " | Moved to quarantine | "},
+          Language{"de_DE",
+                   {"Bedrohung", "Datei", "Was damit geschah", "Warum"},
+                   "4 Dateien entfernt Diese Dateien sind noch da:",
+                   "OSX/Flashback | " + program + " | Noch vorhanden | " + program +
+                       " ist unveränderlich",
+                   "OSX/Olyx.A | " + startp + " | In die Quarantäne verschoben | "}}) {
+        SCOPED_TRACE(language.locale);
+        WindowLanguage words(language.locale);
+        ASSERT_TRUE(words.loaded());
+        // The same infection each time: the removal before took it.
+        infect();
+        resetApp();
+        app().window()->resize(760, 520);
+        app().window()->show();
+        scanNow();
+        removeNow();
+        ASSERT_TRUE(isShownInWindow("accountView"));
+        auto* table = find<QTreeView>("accountView");
+        auto* model = table->model();
+        std::vector<std::string> headers;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            headers.push_back(model->headerData(column, Qt::Horizontal).toString().toStdString());
+        }
+        EXPECT_EQ(headers, language.headers);
+        const auto rows = accountRows();
+        ASSERT_FALSE(rows.empty());
+        // What stayed leads, with the obstacle's own words; what went follows.
+        EXPECT_EQ(rows.front(), language.stayed);
+        EXPECT_TRUE(contains(rows, language.moved));
+        EXPECT_FALSE(table->isColumnHidden(3));
+        // The table is called by its title; every cell reads its whole text, the file its path.
+        auto* spoken = QAccessible::queryAccessibleInterface(table);
+        EXPECT_EQ(spoken->text(QAccessible::Name).toStdString(), language.title);
+        auto* cells = spoken->tableInterface();
+        ASSERT_NE(cells, nullptr);
+        ASSERT_NE(cells->cellAt(0, 1), nullptr);
+        EXPECT_EQ(cells->cellAt(0, 1)->text(QAccessible::Name).toStdString(), program);
+        EXPECT_EQ(model->data(model->index(0, 1), Qt::ToolTipRole).toString().toStdString(),
+                  program);
+        saveScreenshot(app().window(), std::string("main-account-table-") + language.locale);
+    }
+}
+
+// A narrow file column keeps the file's name and the end of its folder, where the user's name is;
+// what gives way is the start of the folder.
+TEST(KuPathCellDelegateTest, TheNameAndTheEndOfTheFolderStayInSight) {
+    const QFontMetrics metrics(QApplication::font());
+    const QString path = "/media/mac-disk-of-the-office/Users/alice/Library/LaunchAgents/x.plist";
+    EXPECT_EQ(KuPathCellDelegate::shownText(path, metrics, 2000),
+              "x.plist \u2014 /media/mac-disk-of-the-office/Users/alice/Library/LaunchAgents");
+    const int narrow = metrics.horizontalAdvance("x.plist \u2014 \u2026alice/Library/LaunchAgents");
+    const QString shown = KuPathCellDelegate::shownText(path, metrics, narrow);
+    EXPECT_TRUE(shown.startsWith("x.plist \u2014 \u2026")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("/Library/LaunchAgents")) << shown.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(shown), narrow);
+    // No room for a folder's name: the name alone, never a stub such as "x.plist — …ts".
+    EXPECT_EQ(
+        KuPathCellDelegate::shownText(path, metrics, metrics.horizontalAdvance("x.plist — …ts")),
+        "x.plist");
+    EXPECT_EQ(KuPathCellDelegate::shownText("/x.plist", metrics, 2000), "x.plist \u2014 /");
+    EXPECT_EQ(KuPathCellDelegate::shownText("DYLD_INSERT_LIBRARIES", metrics, 2000),
+              "DYLD_INSERT_LIBRARIES");
+}
+
+// The results grow with the window: a larger window shows more rows of a long account.
+TEST_F(ScanFlowTest, TheAccountTableGrowsWithTheWindow) {
+    for (int n = 0; n < 30; ++n) {
+        const std::string name = "/Library/.p" + std::to_string(n);
+        put("/Library/LaunchDaemons/d" + std::to_string(n) + ".plist", launchPlist(name));
+        put(name, "program");
+    }
+    app().window()->show();
+    scanNow();
+    removeNow();
+    auto* table = find<QTreeView>("accountView");
+    ASSERT_GT(table->model()->rowCount(), 20);
+    const auto rowsShown = [&] {
+        QCoreApplication::processEvents();
+        return table->viewport()->height() / table->sizeHintForRow(0);
+    };
+    app().window()->resize(app().window()->minimumSize());
+    const int small = rowsShown();
+    app().window()->resize(app().window()->minimumWidth() + 200,
+                           app().window()->minimumHeight() + 400);
+    EXPECT_GE(rowsShown(), small + 10);
+    EXPECT_GT(small, 4);
+}
+
+// A restore counts the lists it put back apart from the files: a repaired list is no file.
+TEST_F(ScanFlowTest, ARestoreCountsRepairedListsApartFromFiles) {
+    put("/Applications/Safari.app/Contents/Info.plist",
+        TestSupport::binaryPlistFromXml(TestSupport::xmlPlist(
+            "<key>CFBundleName</key><string>Safari</string><key>LSEnvironment</key>"
+            "<dict><key>DYLD_INSERT_LIBRARIES</key><string>/Library/.a.dylib</string></dict>")));
+    const std::string environment =
+        put("~/.MacOSX/environment.plist",
+            TestSupport::xmlPlist("<key>DYLD_INSERT_LIBRARIES</key><string>~/.b.dylib</string>"
+                                  "<key>LANG</key><string>cs_CZ</string>"));
+    put("/Library/.a.dylib", "lib");
+    put("~/.b.dylib", "lib");
+    for (const auto& [locale, said] : std::vector<std::pair<const char*, const char*>>{
+             {"en_US", "Restored 2 files and 2 lists"},
+             {"de_DE", "2 Dateien und 2 Listen wiederhergestellt"}}) {
+        SCOPED_TRACE(locale);
+        WindowLanguage words(locale);
+        resetApp();
+        app().window()->resize(760, 520);
+        app().window()->show();
+        scanNow();
+        removeNow();
+        EXPECT_EQ(label("problemTitle")->text().toStdString(),
+                  QString(locale) == "en_US" ? "Removed 2 files, repaired 2 lists"
+                                             : "2 Dateien entfernt, 2 Listen repariert");
+        button("restoreButton")->click();
+        ASSERT_TRUE(waitUntil([this] { return !app().isWorking(); }));
+        EXPECT_EQ(app().lastRestore()->restored.size(), 4u);
+        EXPECT_EQ(label("resultText")->text().toStdString(), said);
+        bool listed = false;
+        for (const auto& row : accountRows()) {
+            listed = listed || row.starts_with("OSX/Flashback | " + environment + " | ");
+        }
+        EXPECT_TRUE(listed);
+        saveScreenshot(app().window(), std::string("main-restored-lists-") + locale);
+    }
 }
 
 TEST_F(ScanFlowTest, RestoreRunsOffTheWindowAndPutsTheOriginalsBack) {
@@ -495,8 +698,9 @@ TEST_F(ScanFlowTest, RestoreRunsOffTheWindowAndPutsTheOriginalsBack) {
     // That removal is undone: nothing is left to restore.
     EXPECT_FALSE(isShownInWindow("restoreButton"));
     EXPECT_TRUE(button("scanButton")->isEnabled());
-    EXPECT_TRUE(contains(accountLines(find<QListWidget>("problemList")),
-                         host("/Library/Application Support/google/startp") + "\n    restored"));
+    EXPECT_TRUE(contains(
+        accountRows(),
+        "OSX/Olyx.A | " + host("/Library/Application Support/google/startp") + " | Restored | "));
     saveScreenshot(app().window(), "main-restored");
 
     // The trojans are back, and the next scan finds them.
@@ -546,9 +750,9 @@ TEST_F(ScanFlowTest, RestoreRefusesAPathThatIsThereAgainAndSaysWhy) {
     EXPECT_EQ(label("problemTitle")->text(), "What was restored");
     saveScreenshot(app().window(), "main-restore-refused");
     QCoreApplication::removeTranslator(&english);
-    EXPECT_TRUE(contains(
-        accountLines(find<QListWidget>("problemList")),
-        host("/Library/Application Support/google/startp") + "\n    not restored: exists"));
+    EXPECT_TRUE(contains(accountRows(), "OSX/Olyx.A | " +
+                                            host("/Library/Application Support/google/startp") +
+                                            " | Not restored | exists"));
     EXPECT_EQ(std::filesystem::file_size(host("/Library/Application Support/google/startp")), 4u);
 }
 
@@ -561,7 +765,7 @@ TEST_F(ScanFlowTest, RestoreSaysSoWhenTheStoreIsGone) {
     ASSERT_TRUE(waitUntil([this] { return !app().isWorking(); }));
     EXPECT_EQ(label("resultText")->text(), "Nothing was restored");
     ASSERT_TRUE(app().lastRestore()->error);
-    EXPECT_EQ(find<QListWidget>("problemList")->count(), 1);
+    EXPECT_EQ(accountRows().size(), 1u);
 }
 
 TEST_F(ScanFlowTest, OtherViewsAndColumnsGetNothing) {
@@ -618,10 +822,12 @@ TEST_F(IncompleteScanTest, ScanThatCouldNotLookEverywhereIsNeverReportedClean) {
     removeNow();
     EXPECT_EQ(label("resultText")->text(), "clean End");
     EXPECT_TRUE(isShownInWindow("problemView"));
-    auto* account = find<QListWidget>("problemList");
-    ASSERT_GE(account->count(), 2);
-    EXPECT_EQ(account->item(account->count() - 2)->text().toStdString(),
-              host("/Library/LaunchDaemons/a.plist") + "\n    not a regular file");
+    // They follow what was done in the same table, with no threat, and say why.
+    const auto rows = accountRows();
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[rows.size() - 2], " | " + host("/Library/LaunchDaemons/a.plist") +
+                                         " | Not examined | not a regular file");
+    EXPECT_TRUE(label("problemTitle")->styleSheet().contains("#7a3b00"));
 }
 
 // The engine reports its reasons as codes, which the window words in its own language.

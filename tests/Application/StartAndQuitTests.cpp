@@ -436,10 +436,10 @@ TEST(StringTableTest, EveryLocaleReadsWordsWithPluralFormsNeverRawKeys) {
         for (const auto& [context, counted] :
              std::initializer_list<std::pair<const char*, const char*>>{
                  {"KuAppDelegate", "Found %d files were infected"},
-                 {"KuScanFlow", "Scanning\u2026 %Ln places examined"},
+                 {"KuScanFlow", "Scanning\u2026 %n places examined"},
                  {"KuScanFlow", "Removed %n files"},
                  {"KuScanFlow", "repaired %n lists"},
-                 {"KuScanFlow", "Restored %n files"},
+                 {"KuAppDelegate", "Restored %n files"},
                  {"KuScanFlow", "%n files could not be restored"}}) {
             const QString one = words(context, counted, 1);
             EXPECT_TRUE(one.contains("1 ")) << one.toStdString();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -73,6 +74,47 @@ TEST(KuBrenloUtil, ConvertSizeByKBAgreesWithTheDisplayTable) {
         SCOPED_TRACE(c.kilobytes);
         EXPECT_EQ(convertSizeByKB(c.kilobytes), c.text);
     }
+}
+
+// A window gives its language's separator; only the decimal point changes, never the digits, the
+// unit or the integer form (no group separator in "1024 KB").
+TEST(KuBrenloUtil, TheDecimalSeparatorIsTheCallersAndNothingElseChanges) {
+    struct Case {
+        uint64_t bytes;
+        const char* separator;
+        const char* text;
+    };
+    const Case cases[] = {
+        {59, ",", "59,0 B"},
+        {2048, ",", "2,0 KB"},
+        {1536, ",", "1,5 KB"},
+        {100 * kKB - 1, ",", "100,0 KB"},
+        {1024, ",", "1024 B"},
+        {kMB, ",", "1024 KB"},
+        {5 * kGB, "\u066b", "5\u066b0 GB"},  // a separator of more than one byte
+        {1536, ".", "1.5 KB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(convertSizeByB(c.bytes, c.separator), c.text);
+    }
+    EXPECT_EQ(convertSizeByKB(1536.0f, ","), "1,5 MB");
+}
+
+// A process that took its user's C locale (as every Qt application does) still writes the
+// command line's point: the digits never come from printf's locale.
+TEST(KuBrenloUtil, TheProcesssCLocaleChangesNothing) {
+    const char* german = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
+        if (std::setlocale(LC_NUMERIC, name)) {
+            german = name;
+            break;
+        }
+    }
+    if (!german) GTEST_SKIP() << "no German locale is installed";
+    const std::string text = convertSizeByB(1536);
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(text, "1.5 KB");
 }
 
 }  // namespace

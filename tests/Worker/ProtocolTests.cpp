@@ -68,6 +68,11 @@ TEST(ProtocolTest, EveryEventComesBackAsItWentByteForByte) {
     restore.refused = {{"/b", Platform::Problem(Platform::Problem::Kind::kAlreadyThere)}};
     restore.notes = {{"/c", Platform::Problem(Platform::Problem::Kind::kSetIdBitsDropped)}};
     restore.error = Platform::Problem(Platform::Problem::kLastKind, 0, "store \xfe gone");
+    restore.restoredLists = {"/a/\x80"};
+    restore.threats = {{"/a/\x80",
+                        "OSX/Flash\xff"
+                        "back"},
+                       {"/b", "OSX/Olyx.A"}};
     Session::Target target("/media/mac\xff", {"/media/mac\xff/Users/alice"});
     Session::ScanOutcome scan;
     scan.found = fullClean().found;

@@ -6,15 +6,11 @@
 <TS version="2.1" language="de_DE">
 <context>
     <name>KuAppDelegate</name>
-    <message>
-        <source>could not be removed</source>
-        <translation>konnte nicht entfernt werden</translation>
-    </message>
     <message numerus="yes">
         <source>Found %d files were infected</source>
         <translation>
-            <numerusform>%n infizierte Datei gefunden</numerusform>
-            <numerusform>%n infizierte Dateien gefunden</numerusform>
+            <numerusform>%Ln infizierte Datei gefunden</numerusform>
+            <numerusform>%Ln infizierte Dateien gefunden</numerusform>
         </translation>
     </message>
     <message>
@@ -28,8 +24,8 @@
     <message numerus="yes">
         <source>Infection of %d files</source>
         <translation>
-            <numerusform>%n infizierte Datei</numerusform>
-            <numerusform>%n infizierte Dateien</numerusform>
+            <numerusform>%Ln infizierte Datei</numerusform>
+            <numerusform>%Ln infizierte Dateien</numerusform>
         </translation>
     </message>
     <message>
@@ -47,15 +43,15 @@
     <message numerus="yes">
         <source>%d places could not be examined</source>
         <translation>
-            <numerusform>%n Ort konnte nicht geprüft werden</numerusform>
-            <numerusform>%n Orte konnten nicht geprüft werden</numerusform>
+            <numerusform>%Ln Ort konnte nicht geprüft werden</numerusform>
+            <numerusform>%Ln Orte konnten nicht geprüft werden</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%d files could not be removed</source>
         <translation>
-            <numerusform>%n Datei konnte nicht entfernt werden</numerusform>
-            <numerusform>%n Dateien konnten nicht entfernt werden</numerusform>
+            <numerusform>%Ln Datei konnte nicht entfernt werden</numerusform>
+            <numerusform>%Ln Dateien konnten nicht entfernt werden</numerusform>
         </translation>
     </message>
     <message>
@@ -66,49 +62,93 @@
         <source>found again by the scan after the removal</source>
         <translation>nach dem Entfernen erneut gefunden</translation>
     </message>
-    <message>
-        <source>unset for every service</source>
-        <translation>für alle Dienste entfernt</translation>
+    <message numerus="yes">
+        <source>Restored %n files</source>
+        <translation>
+            <numerusform>%Ln Datei wiederhergestellt</numerusform>
+            <numerusform>%Ln Dateien wiederhergestellt</numerusform>
+        </translation>
     </message>
     <message>
-        <source>stopped</source>
-        <translation>angehalten</translation>
+        <source>Moved to quarantine</source>
+        <translation>In die Quarantäne verschoben</translation>
     </message>
     <message>
-        <source>repaired</source>
-        <translation>repariert</translation>
+        <source>Unset for every service</source>
+        <translation>Für alle Dienste aufgehoben</translation>
     </message>
     <message>
-        <source>removed</source>
-        <translation>entfernt</translation>
+        <source>Stopped</source>
+        <translation>Gestoppt</translation>
     </message>
     <message>
-        <source>already gone</source>
-        <translation>war schon fort</translation>
+        <source>Repaired</source>
+        <translation>Repariert</translation>
     </message>
     <message>
-        <source>failed: %1</source>
-        <translation>fehlgeschlagen: %1</translation>
+        <source>Removed</source>
+        <translation>Entfernt</translation>
     </message>
     <message>
-        <source>not done</source>
-        <translation>nicht ausgeführt</translation>
+        <source>Not unset</source>
+        <translation>Nicht aufgehoben</translation>
     </message>
     <message>
-        <source>kept: %1</source>
-        <translation>belassen: %1</translation>
+        <source>Not stopped</source>
+        <translation>Nicht gestoppt</translation>
     </message>
     <message>
-        <source>restored</source>
-        <translation>wiederhergestellt</translation>
+        <source>Not repaired</source>
+        <translation>Nicht repariert</translation>
     </message>
     <message>
-        <source>not restored: %1</source>
-        <translation>nicht wiederhergestellt: %1</translation>
+        <source>Still there</source>
+        <translation>Noch vorhanden</translation>
     </message>
     <message>
-        <source>restored: %1</source>
-        <translation>wiederhergestellt: %1</translation>
+        <source>Already gone</source>
+        <translation>Schon fort</translation>
+    </message>
+    <message>
+        <source>Not done</source>
+        <translation>Nicht ausgeführt</translation>
+    </message>
+    <message>
+        <source>Not examined</source>
+        <translation>Nicht geprüft</translation>
+    </message>
+    <message>
+        <source>Restored</source>
+        <translation>Wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>Not restored</source>
+        <translation>Nicht wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>Restored %1 and %2</source>
+        <translation>%1 und %2 wiederhergestellt</translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n lists</source>
+        <translation>
+            <numerusform>%Ln Liste wiederhergestellt</numerusform>
+            <numerusform>%Ln Listen wiederhergestellt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files</source>
+        <translation>
+            <numerusform>%Ln Datei</numerusform>
+            <numerusform>%Ln Dateien</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lists</source>
+        <translation>
+            <numerusform>%Ln Liste</numerusform>
+            <numerusform>%Ln Listen</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -120,15 +160,15 @@
     <message numerus="yes">
         <source>%n files could not be restored</source>
         <translation>
-            <numerusform>%n Datei konnte nicht wiederhergestellt werden</numerusform>
-            <numerusform>%n Dateien konnten nicht wiederhergestellt werden</numerusform>
+            <numerusform>%Ln Datei konnte nicht wiederhergestellt werden</numerusform>
+            <numerusform>%Ln Dateien konnten nicht wiederhergestellt werden</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n lists look like a trojan's and are left in place</source>
         <translation>
-            <numerusform>%n Liste sieht aus wie die eines Trojaners und bleibt, wo sie ist</numerusform>
-            <numerusform>%n Listen sehen aus wie die eines Trojaners und bleiben, wo sie sind</numerusform>
+            <numerusform>%Ln Liste sieht aus wie die eines Trojaners und bleibt, wo sie ist</numerusform>
+            <numerusform>%Ln Listen sehen aus wie die eines Trojaners und bleiben, wo sie sind</numerusform>
         </translation>
     </message>
     <message>
@@ -198,22 +238,15 @@
     <message numerus="yes">
         <source>Removed %n files</source>
         <translation>
-            <numerusform>%n Datei entfernt</numerusform>
-            <numerusform>%n Dateien entfernt</numerusform>
+            <numerusform>%Ln Datei entfernt</numerusform>
+            <numerusform>%Ln Dateien entfernt</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Repaired %n lists</source>
         <translation>
-            <numerusform>%n Liste repariert</numerusform>
-            <numerusform>%n Listen repariert</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Restored %n files</source>
-        <translation>
-            <numerusform>%n Datei wiederhergestellt</numerusform>
-            <numerusform>%n Dateien wiederhergestellt</numerusform>
+            <numerusform>%Ln Liste repariert</numerusform>
+            <numerusform>%Ln Listen repariert</numerusform>
         </translation>
     </message>
     <message>
@@ -225,14 +258,14 @@
         <translation>Wiederherstellung läuft…</translation>
     </message>
     <message numerus="yes">
-        <source>Scanning… %Ln places examined</source>
+        <source>Scanning… %n places examined</source>
         <translation>
             <numerusform>Prüfung läuft… %Ln Ort geprüft</numerusform>
             <numerusform>Prüfung läuft… %Ln Orte geprüft</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>Scanning home %1 of %2… %Ln places examined</source>
+        <source>Scanning home %1 of %2… %n places examined</source>
         <translation>
             <numerusform>Prüfe Benutzerordner %1 von %2… %Ln Ort geprüft</numerusform>
             <numerusform>Prüfe Benutzerordner %1 von %2… %Ln Orte geprüft</numerusform>
@@ -273,8 +306,8 @@
     <message numerus="yes">
         <source>repaired %n lists</source>
         <translation>
-            <numerusform>%n Liste repariert</numerusform>
-            <numerusform>%n Listen repariert</numerusform>
+            <numerusform>%Ln Liste repariert</numerusform>
+            <numerusform>%Ln Listen repariert</numerusform>
         </translation>
     </message>
 </context>
@@ -425,6 +458,25 @@
     <message>
         <source>the answer named no version</source>
         <translation>die Antwort nannte keine Version</translation>
+    </message>
+</context>
+<context>
+    <name>KuAccountModel</name>
+    <message>
+        <source>Threat</source>
+        <translation>Bedrohung</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>What became of it</source>
+        <translation>Was damit geschah</translation>
+    </message>
+    <message>
+        <source>Why</source>
+        <translation>Warum</translation>
     </message>
 </context>
 <context>
@@ -730,6 +782,10 @@
     <message>
         <source>Lists that look like a trojan's and are left in place, each with why</source>
         <translation>Listen, die wie die eines Trojaners aussehen und bleiben, wo sie sind, jeweils mit Grund</translation>
+    </message>
+    <message>
+        <source>Each file the work dealt with: its threat, what became of it and why</source>
+        <translation>Jede Datei, mit der die Arbeit zu tun hatte: ihre Bedrohung, was damit geschah und warum</translation>
     </message>
 </context>
 <context>

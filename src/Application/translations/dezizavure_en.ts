@@ -6,15 +6,11 @@
 <TS version="2.1" language="en_US">
 <context>
     <name>KuAppDelegate</name>
-    <message>
-        <source>could not be removed</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message numerus="yes">
         <source>Found %d files were infected</source>
         <translation>
-            <numerusform>%n infected file found</numerusform>
-            <numerusform>%n infected files found</numerusform>
+            <numerusform>%Ln infected file found</numerusform>
+            <numerusform>%Ln infected files found</numerusform>
         </translation>
     </message>
     <message>
@@ -28,8 +24,8 @@
     <message numerus="yes">
         <source>Infection of %d files</source>
         <translation>
-            <numerusform>%n infected file</numerusform>
-            <numerusform>%n infected files</numerusform>
+            <numerusform>%Ln infected file</numerusform>
+            <numerusform>%Ln infected files</numerusform>
         </translation>
     </message>
     <message>
@@ -47,15 +43,15 @@
     <message numerus="yes">
         <source>%d places could not be examined</source>
         <translation>
-            <numerusform>%n place could not be examined</numerusform>
-            <numerusform>%n places could not be examined</numerusform>
+            <numerusform>%Ln place could not be examined</numerusform>
+            <numerusform>%Ln places could not be examined</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%d files could not be removed</source>
         <translation>
-            <numerusform>%n file could not be removed</numerusform>
-            <numerusform>%n files could not be removed</numerusform>
+            <numerusform>%Ln file could not be removed</numerusform>
+            <numerusform>%Ln files could not be removed</numerusform>
         </translation>
     </message>
     <message>
@@ -66,49 +62,93 @@
         <source>found again by the scan after the removal</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>Restored %n files</source>
+        <translation>
+            <numerusform>Restored %Ln file</numerusform>
+            <numerusform>Restored %Ln files</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>unset for every service</source>
+        <source>Moved to quarantine</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>stopped</source>
+        <source>Unset for every service</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>repaired</source>
+        <source>Stopped</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>removed</source>
+        <source>Repaired</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>already gone</source>
+        <source>Removed</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>failed: %1</source>
+        <source>Not unset</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>not done</source>
+        <source>Not stopped</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>kept: %1</source>
+        <source>Not repaired</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>restored</source>
+        <source>Still there</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>not restored: %1</source>
+        <source>Already gone</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>restored: %1</source>
+        <source>Not done</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not examined</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not restored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restored %1 and %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Restored %n lists</source>
+        <translation>
+            <numerusform>Restored %Ln list</numerusform>
+            <numerusform>Restored %Ln lists</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files</source>
+        <translation>
+            <numerusform>%Ln file</numerusform>
+            <numerusform>%Ln files</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lists</source>
+        <translation>
+            <numerusform>%Ln list</numerusform>
+            <numerusform>%Ln lists</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -116,15 +156,15 @@
     <message numerus="yes">
         <source>%n files could not be restored</source>
         <translation>
-            <numerusform>%n file could not be restored</numerusform>
-            <numerusform>%n files could not be restored</numerusform>
+            <numerusform>%Ln file could not be restored</numerusform>
+            <numerusform>%Ln files could not be restored</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%n lists look like a trojan's and are left in place</source>
         <translation>
-            <numerusform>%n list looks like a trojan's and is left in place</numerusform>
-            <numerusform>%n lists look like a trojan's and are left in place</numerusform>
+            <numerusform>%Ln list looks like a trojan's and is left in place</numerusform>
+            <numerusform>%Ln lists look like a trojan's and are left in place</numerusform>
         </translation>
     </message>
     <message>
@@ -174,22 +214,15 @@
     <message numerus="yes">
         <source>Removed %n files</source>
         <translation>
-            <numerusform>Removed %n file</numerusform>
-            <numerusform>Removed %n files</numerusform>
+            <numerusform>Removed %Ln file</numerusform>
+            <numerusform>Removed %Ln files</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Repaired %n lists</source>
         <translation>
-            <numerusform>Repaired %n list</numerusform>
-            <numerusform>Repaired %n lists</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Restored %n files</source>
-        <translation>
-            <numerusform>Restored %n file</numerusform>
-            <numerusform>Restored %n files</numerusform>
+            <numerusform>Repaired %Ln list</numerusform>
+            <numerusform>Repaired %Ln lists</numerusform>
         </translation>
     </message>
     <message>
@@ -201,14 +234,14 @@
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
-        <source>Scanning… %Ln places examined</source>
+        <source>Scanning… %n places examined</source>
         <translation>
             <numerusform>Scanning… %Ln place examined</numerusform>
             <numerusform>Scanning… %Ln places examined</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>Scanning home %1 of %2… %Ln places examined</source>
+        <source>Scanning home %1 of %2… %n places examined</source>
         <translation>
             <numerusform>Scanning home %1 of %2… %Ln place examined</numerusform>
             <numerusform>Scanning home %1 of %2… %Ln places examined</numerusform>
@@ -233,8 +266,8 @@
     <message numerus="yes">
         <source>repaired %n lists</source>
         <translation>
-            <numerusform>repaired %n list</numerusform>
-            <numerusform>repaired %n lists</numerusform>
+            <numerusform>repaired %Ln list</numerusform>
+            <numerusform>repaired %Ln lists</numerusform>
         </translation>
     </message>
 </context>
@@ -380,6 +413,25 @@
     </message>
     <message>
         <source>the answer named no version</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KuAccountModel</name>
+    <message>
+        <source>Threat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What became of it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Why</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -641,6 +693,10 @@
     </message>
     <message>
         <source>What to do next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Each file the work dealt with: its threat, what became of it and why</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

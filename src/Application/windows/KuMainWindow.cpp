@@ -8,9 +8,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QLocale>
 #include <QMovie>
 #include <QProgressBar>
 #include <QPushButton>
@@ -26,7 +28,9 @@
 
 #include <ui_KuMainWindow.h>
 #include "Application/widgets/KuFocusRingStyle.h"
+#include "Application/widgets/KuPathCellDelegate.h"
 #include "Application/widgets/KuSpokenText.h"
+#include "Application/windows/KuAccountModel.h"
 #include "Application/windows/KuImages.h"
 #include "Application/windows/KuProblemPlace.h"
 
@@ -47,6 +51,11 @@ KuMainWindow::KuMainWindow(QWidget* parent)
     auto* grip = new QSizeGrip(ui_->footView);
     grip->setObjectName("sizeGrip");
     ui_->footLayout->addWidget(grip, 0, Qt::AlignBottom | Qt::AlignRight);
+    accountModel_ = new KuAccountModel(this);
+    ui_->accountView->setModel(accountModel_);
+    ui_->accountView->setItemDelegateForColumn(KuAccountModel::kFile,
+                                               new KuPathCellDelegate(ui_->accountView));
+    ui_->accountView->hide();
     connectControls();
 }
 
@@ -164,7 +173,8 @@ void KuMainWindow::showThreatsFound() {
 
 void KuMainWindow::showCountMessage(const QString& message, int count) {
     QTextEdit* textView = ui_->textView;
-    QString number = QString::number(count);
+    // As the message writes it: "1.234" in German.
+    QString number = QLocale().toString(count);
     textView->setPlainText(message);
     // The verdict is what a screen reader says of the result.
     textView->setAccessibleName(message);
@@ -255,21 +265,51 @@ void KuMainWindow::showRestoreEnded(const QString& quarantineText) {
     kuSay(ui_->quarantineText, quarantineText);
 }
 
-void KuMainWindow::showProblems(const QString& title, const std::vector<KuProblemPlace>& places,
-                                const QString& nextStep, Tone tone) {
-    QListWidget* problemList = ui_->problemList;
+void KuMainWindow::showProblemFrame(const QString& title, const QString& nextStep, Tone tone) {
     kuSay(ui_->problemTitle, title);
     // A warning in the warning colour; an account of work done in the window's own.
     ui_->problemTitle->setStyleSheet(tone == Tone::Warning
                                          ? "font-size: 12pt; font-weight: 600; color: #7a3b00;"
                                          : "font-size: 12pt; font-weight: 600; color: #0f4c5c;");
+    kuSay(ui_->nextStepText, nextStep);
+    // The list or the table takes the place of the status picture.
+    ui_->centerView->setCurrentWidget(ui_->problemView);
+}
+
+void KuMainWindow::showProblems(const QString& title, const std::vector<KuProblemPlace>& places,
+                                const QString& nextStep, Tone tone) {
+    QListWidget* problemList = ui_->problemList;
     // The list is called by the words above it.
     problemList->setAccessibleName(title.section('\n', -1));
     fillPlaces(problemList, places);
     problemList->setVisible(!places.empty());
-    kuSay(ui_->nextStepText, nextStep);
-    // The list takes the place of the status picture.
-    ui_->centerView->setCurrentWidget(ui_->problemView);
+    ui_->accountView->hide();
+    showProblemFrame(title, nextStep, tone);
+}
+
+void KuMainWindow::showAccount(const QString& title, std::vector<KuAccountRow> rows,
+                               const QString& nextStep, Tone tone) {
+    QTreeView* table = ui_->accountView;
+    // The table is called by its title, read as one sentence.
+    table->setAccessibleName(QString(title).replace('\n', ' '));
+    accountModel_->setRows(std::move(rows));
+    table->setVisible(accountModel_->rowCount() > 0);
+    ui_->problemList->hide();
+    showProblemFrame(title, nextStep, tone);
+    fitAccountColumns();
+}
+
+void KuMainWindow::fitAccountColumns() {
+    QTreeView* table = ui_->accountView;
+    QHeaderView* header = table->header();
+    // Threat and outcome are short words; the file and the reason share what is left, and the
+    // reason's column shows only where a row has one.
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(KuAccountModel::kThreat, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(KuAccountModel::kFile, QHeaderView::Stretch);
+    header->setSectionResizeMode(KuAccountModel::kOutcome, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(KuAccountModel::kWhy, QHeaderView::Stretch);
+    table->setColumnHidden(KuAccountModel::kWhy, !accountModel_->saysWhy());
 }
 
 void KuMainWindow::showSuspects(const QString& title, const std::vector<KuProblemPlace>& places,

@@ -16,7 +16,9 @@ class QLabel;
 class QListWidget;
 class QMovie;
 class QTreeView;
+class KuAccountModel;
 class KuFocusRingStyle;
+struct KuAccountRow;
 struct KuProblemPlace;
 
 namespace Ui {
@@ -76,6 +78,10 @@ class KuMainWindow : public KuBrenloCustomWindow {
     enum class Tone { Warning, Account };
     void showProblems(const QString& title, const std::vector<KuProblemPlace>& places,
                       const QString& nextStep = {}, Tone tone = Tone::Warning);
+    // The account of a removal or a restore in the same place, as a table under its title: the
+    // threat, the file, what became of it and why.
+    void showAccount(const QString& title, std::vector<KuAccountRow> rows,
+                     const QString& nextStep = {}, Tone tone = Tone::Account);
 
     // The lists that look like a trojan's but are left in place, below whatever the window shows;
     // no places hides the block.
@@ -112,6 +118,9 @@ class KuMainWindow : public KuBrenloCustomWindow {
   private:
     void connectControls();
     void hideProblems();
+    // The title, the next step and the colour of the place the problems or the account show in.
+    void showProblemFrame(const QString& title, const QString& nextStep, Tone tone);
+    void fitAccountColumns();
     static void fillPlaces(QListWidget* list, const std::vector<KuProblemPlace>& places);
     // Gives the keyboard to the first thing a person can do now.
     void focusNextAction();
@@ -120,5 +129,6 @@ class KuMainWindow : public KuBrenloCustomWindow {
 
     std::unique_ptr<Ui::KuMainWindow> ui_;
     QMovie* scanMovie_ = nullptr;
+    KuAccountModel* accountModel_ = nullptr;
     QString tagline_;
 };
