@@ -630,6 +630,7 @@ TEST_F(ScanFlowTest, TheAccountTableGrowsWithTheWindow) {
     };
     app().window()->resize(app().window()->minimumSize());
     const int small = rowsShown();
+    saveScreenshot(app().window(), "main-account-smallest");
     app().window()->resize(app().window()->minimumWidth() + 200,
                            app().window()->minimumHeight() + 400);
     EXPECT_GE(rowsShown(), small + 10);

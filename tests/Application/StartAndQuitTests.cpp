@@ -255,7 +255,7 @@ TEST_F(StartAndQuitTest, TheMainWindowGrowsAndItsResultsWithIt) {
     window->resize(100, 100);
     QCoreApplication::processEvents();
     EXPECT_GE(window->width(), 600);
-    EXPECT_GE(window->height(), 440);
+    EXPECT_GE(window->height(), 520);
     window->resize(shape.width() + 300, shape.height() + 260);
     QCoreApplication::processEvents();
     QImage picture = window->grab().toImage();
