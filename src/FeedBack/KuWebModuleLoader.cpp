@@ -1,0 +1,138 @@
+// SPDX-FileCopyrightText: 2026 DeziZavure contributors
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "FeedBack/KuWebModuleLoader.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+
+#include "FeedBack/KuWebService/KuWebServiceError.h"
+
+namespace {
+
+std::mutex& overrideMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::optional<std::string>& overridePath() {
+    static std::optional<std::string> path;
+    return path;
+}
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+std::string lastLoaderError() {
+    const char* text = ::dlerror();
+    return text ? text : "unknown error";
+}
+
+// A file any user may change could make a program that runs as root run their code.
+std::optional<std::string> unsafeFileProblem(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return std::string("cannot be examined: ") + std::strerror(errno);
+    if (!S_ISREG(status.st_mode)) return std::string("is not a regular file");
+    if (status.st_mode & S_IWOTH) return std::string("may be changed by any user");
+    return std::nullopt;
+}
+
+}  // namespace
+
+void KuWebModule::Closer::operator()(void* handle) const { ::dlclose(handle); }
+
+KuWebModule::KuWebModule(const std::string& path) {
+    if (auto problem = load(path)) {
+        failure_ = "the web client module " + path + " " + *problem;
+        entries_ = nullptr;
+        handle_.reset();
+    }
+}
+
+std::optional<std::string> KuWebModule::load(const std::string& path) {
+    // The file is examined and then loaded through the same descriptor, so what was examined is
+    // what runs even if the name is pointed elsewhere in between.
+    // Without blocking: a FIFO put in its place must not hold the program up.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.get() < 0) return std::string("cannot be opened: ") + std::strerror(errno);
+    if (auto problem = unsafeFileProblem(file.get())) return problem;
+    const std::string byDescriptor = "/proc/self/fd/" + std::to_string(file.get());
+    handle_.reset(::dlopen(byDescriptor.c_str(), RTLD_NOW | RTLD_LOCAL));
+    if (!handle_) return "cannot be loaded: " + lastLoaderError();
+    auto entry =
+        reinterpret_cast<KuWebModuleEntryFunction>(::dlsym(handle_.get(), kKuWebModuleEntrySymbol));
+    if (!entry) return std::string("has no table of entries");
+    entries_ = entry();
+    if (!entries_ || entries_->layout != kKuWebModuleLayout ||
+        entries_->tableSize != sizeof(KuWebModuleEntries)) {
+        return std::string("belongs to another build of DeziZavure");
+    }
+    return std::nullopt;
+}
+
+Platform::HttpExchange KuWebModule::sendBlocking(const Platform::HttpRequest& request,
+                                                 const Platform::HttpObserver& observer) const {
+    if (entries_) return entries_->sendBlocking(request, observer);
+    Platform::HttpExchange failed;
+    failed.error = Platform::HttpError{kKuWebModuleMissingHttpCode, failure_.value_or("")};
+    return failed;
+}
+
+std::optional<std::string> KuWebModule::renderFeedBackDocument(
+    const std::optional<KuThreatFiles>& files, const KuFeedBackFields& fields) const {
+    if (!entries_) return std::nullopt;
+    return entries_->renderFeedBackDocument(files, fields);
+}
+
+std::optional<KuFeedBackReply> KuWebModule::readReply(
+    const std::optional<std::string>& data) const {
+    if (!entries_) return std::nullopt;
+    return entries_->readReply(data);
+}
+
+const KuWebModule& KuWebModule::shared() {
+    // Never closed: an exchange on another thread may still run in it while the process ends.
+    static const KuWebModule* const module = [] {
+        std::optional<std::string> named;
+        {
+            std::lock_guard lock(overrideMutex());
+            named = overridePath();
+        }
+        return new KuWebModule(named ? *named : installedPath());
+    }();
+    return *module;
+}
+
+void KuWebModule::useForThisProcess(std::string path) {
+    std::lock_guard lock(overrideMutex());
+    overridePath() = std::move(path);
+}
+
+std::string KuWebModule::installedPath() {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const auto beside = (self.parent_path() / DEZI_WEB_MODULE_FROM_BINDIR).lexically_normal();
+        if (std::filesystem::is_regular_file(beside, error)) return beside.string();
+    }
+    return DEZI_WEB_MODULE_INSTALLED;
+}
