@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,8 +13,10 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 #include "FeedBack/KuWebService/KuWebServiceError.h"
+#include "Platform/FileDescriptor.h"
 
 namespace {
 
@@ -27,19 +30,34 @@ std::optional<std::string>& overridePath() {
     return path;
 }
 
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
+// Whether an object is loaded under `name`. The loader also answers for a name it has not seen
+// when the file it names is loaded under another one: that is the same file, and may be used.
+bool nameIsTaken(const std::string& name) {
+    void* earlier = ::dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (!earlier) return false;
+    link_map* map = nullptr;
+    const bool taken = ::dlinfo(earlier, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name ||
+                       name == map->l_name;
+    ::dlclose(earlier);
+    return taken;
+}
 
-  private:
-    int fd_;
-};
+// A name of the open file `fd` that no other loaded object has. The loader knows an object by the
+// name it was loaded under, so a descriptor number that once named another module would give that
+// one back; the descriptor is then copied to higher numbers until one names nothing loaded. The
+// copies made on the way stay open in `copies` until the file is loaded.
+std::optional<std::string> unusedNameOf(int fd, std::vector<Platform::FileDescriptor>& copies) {
+    constexpr int kMostCopies = 64;
+    for (int attempt = 0; attempt <= kMostCopies; ++attempt) {
+        const int current = copies.empty() ? fd : copies.back().get();
+        std::string name = "/proc/self/fd/" + std::to_string(current);
+        if (!nameIsTaken(name)) return name;
+        Platform::FileDescriptor copy(::fcntl(current, F_DUPFD_CLOEXEC, current + 1));
+        if (!copy.valid()) return std::nullopt;
+        copies.push_back(std::move(copy));
+    }
+    return std::nullopt;
+}
 
 std::string lastLoaderError() {
     const char* text = ::dlerror();
@@ -72,11 +90,13 @@ std::optional<std::string> KuWebModule::load(const std::string& path) {
     // The file is examined and then loaded through the same descriptor, so what was examined is
     // what runs even if the name is pointed elsewhere in between.
     // Without blocking: a FIFO put in its place must not hold the program up.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0) return std::string("cannot be opened: ") + std::strerror(errno);
+    const Platform::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!file.valid()) return std::string("cannot be opened: ") + std::strerror(errno);
     if (auto problem = unsafeFileProblem(file.get())) return problem;
-    const std::string byDescriptor = "/proc/self/fd/" + std::to_string(file.get());
-    handle_.reset(::dlopen(byDescriptor.c_str(), RTLD_NOW | RTLD_LOCAL));
+    std::vector<Platform::FileDescriptor> copies;
+    const std::optional<std::string> byDescriptor = unusedNameOf(file.get(), copies);
+    if (!byDescriptor) return std::string("cannot be given a name of its own");
+    handle_.reset(::dlopen(byDescriptor->c_str(), RTLD_NOW | RTLD_LOCAL));
     if (!handle_) return "cannot be loaded: " + lastLoaderError();
     auto entry =
         reinterpret_cast<KuWebModuleEntryFunction>(::dlsym(handle_.get(), kKuWebModuleEntrySymbol));

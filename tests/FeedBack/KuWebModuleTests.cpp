@@ -159,7 +159,9 @@ TEST(KuWebModuleTest, AMissingModuleFailsEachRequestOfTheWindowOnTheMainThread) 
         errors.push_back(error);
     };
     manager.versionCheckWithCompletionHandler(handler);
-    manager.feedBackWithInfo({.mail = "a@example.com"}, handler);
+    KuFeedBackInfo info;
+    info.mail = "a@example.com";
+    manager.feedBackWithInfo(info, handler);
     ASSERT_TRUE(EventLoop::runUntil([&] { return errors.size() >= 2; }));
     EventLoop::settle();
     EXPECT_EQ(errors, (std::vector<std::optional<KuWebServiceError>>{expected, expected}));
