@@ -80,6 +80,10 @@ std::vector<UnusableModule> unusableModules() {
 // the exchange with the code the window words, the documents with none. Nothing is sent.
 TEST(KuWebModuleTest, AnUnusableModuleIsRefusedAndEveryEntryFails) {
     MakerService maker;
+    // A module stays loaded, as the app's own does, under the descriptor number each file below
+    // is then opened at: none of them may be taken for it.
+    const KuWebModule loaded(DEZI_WEB_MODULE_FILE);
+    ASSERT_FALSE(loaded.failure()) << *loaded.failure();
     for (const auto& unusable : unusableModules()) {
         SCOPED_TRACE(unusable.what);
         TestSupport::TempTree tree;
