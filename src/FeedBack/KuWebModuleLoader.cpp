@@ -11,12 +11,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <mutex>
 #include <vector>
 
 #include "FeedBack/KuWebService/KuWebServiceError.h"
 #include "Platform/FileDescriptor.h"
+#include "Platform/Paths.h"
 
 namespace {
 
@@ -148,11 +148,6 @@ void KuWebModule::useForThisProcess(std::string path) {
 }
 
 std::string KuWebModule::installedPath() {
-    std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const auto beside = (self.parent_path() / DEZI_WEB_MODULE_FROM_BINDIR).lexically_normal();
-        if (std::filesystem::is_regular_file(beside, error)) return beside.string();
-    }
-    return DEZI_WEB_MODULE_INSTALLED;
+    return Platform::Paths::installedBesideThisProgram(DEZI_WEB_MODULE_FROM_BINDIR,
+                                                       DEZI_WEB_MODULE_INSTALLED);
 }
