@@ -9,8 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/sysmacros.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -30,16 +34,44 @@ std::optional<std::string>& overridePath() {
     return path;
 }
 
-// Whether an object is loaded under `name`. The loader also answers for a name it has not seen
-// when the file it names is loaded under another one: that is the same file, and may be used.
-bool nameIsTaken(const std::string& name) {
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The file a loaded object was mapped from, found by the address of its dynamic section in the
+// process's map.
+std::optional<FileIdentity> loadedFileOf(void* handle) {
+    link_map* map = nullptr;
+    if (::dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map) return std::nullopt;
+    const auto address = reinterpret_cast<unsigned long>(map->l_ld);
+    std::unique_ptr<FILE, int (*)(FILE*)> maps(std::fopen("/proc/self/maps", "re"), std::fclose);
+    if (!maps) return std::nullopt;
+    unsigned long start = 0, end = 0, inode = 0;
+    unsigned int major = 0, minor = 0;
+    char line[4096];
+    while (std::fgets(line, sizeof line, maps.get())) {
+        if (std::sscanf(line, "%lx-%lx %*s %*x %x:%x %lu", &start, &end, &major, &minor, &inode) ==
+                5 &&
+            start <= address && address < end) {
+            return FileIdentity{makedev(major, minor), static_cast<ino_t>(inode)};
+        }
+    }
+    return std::nullopt;
+}
+
+// Whether `name` would give back an object loaded from another file than `fd`'s. The loader
+// knows a loaded object by every name it was asked for under (a descriptor number that once named
+// another module names it still) and by its file (the same module asked for again is the one
+// already loaded, which may be used).
+bool nameIsTaken(const std::string& name, int fd) {
     void* earlier = ::dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD);
     if (!earlier) return false;
-    link_map* map = nullptr;
-    const bool taken = ::dlinfo(earlier, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name ||
-                       name == map->l_name;
+    struct stat status {};
+    const std::optional<FileIdentity> loaded = loadedFileOf(earlier);
     ::dlclose(earlier);
-    return taken;
+    return ::fstat(fd, &status) != 0 || loaded != FileIdentity{status.st_dev, status.st_ino};
 }
 
 // A name of the open file `fd` that no other loaded object has. The loader knows an object by the
@@ -51,7 +83,7 @@ std::optional<std::string> unusedNameOf(int fd, std::vector<Platform::FileDescri
     for (int attempt = 0; attempt <= kMostCopies; ++attempt) {
         const int current = copies.empty() ? fd : copies.back().get();
         std::string name = "/proc/self/fd/" + std::to_string(current);
-        if (!nameIsTaken(name)) return name;
+        if (!nameIsTaken(name, current)) return name;
         Platform::FileDescriptor copy(::fcntl(current, F_DUPFD_CLOEXEC, current + 1));
         if (!copy.valid()) return std::nullopt;
         copies.push_back(std::move(copy));

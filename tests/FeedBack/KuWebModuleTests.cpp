@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "FeedBack/KuWebService/KuWebService.h"
 #include "MakerService.h"
 #include "MakerUrl.h"
+#include "Platform/FileDescriptor.h"
 #include "TempTree.h"
 
 namespace {
@@ -80,10 +82,14 @@ std::vector<UnusableModule> unusableModules() {
 // the exchange with the code the window words, the documents with none. Nothing is sent.
 TEST(KuWebModuleTest, AnUnusableModuleIsRefusedAndEveryEntryFails) {
     MakerService maker;
-    // A module stays loaded, as the app's own does, under the descriptor number each file below
-    // is then opened at: none of them may be taken for it.
+    // The module stays loaded, as the app's own does, and is asked for again while the number it
+    // was first opened at is held, so the loader knows it by a second descriptor number too: the
+    // one each file below is then opened at. None of them may be taken for it.
     const KuWebModule loaded(DEZI_WEB_MODULE_FILE);
     ASSERT_FALSE(loaded.failure()) << *loaded.failure();
+    const Platform::FileDescriptor holder(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    const KuWebModule again(DEZI_WEB_MODULE_FILE);
+    ASSERT_FALSE(again.failure()) << *again.failure();
     for (const auto& unusable : unusableModules()) {
         SCOPED_TRACE(unusable.what);
         TestSupport::TempTree tree;
