@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -17,7 +18,7 @@
 struct KuWebModuleEntries {
     // kKuWebModuleLayout of the build that made the module, and the size of its table.
     int layout;
-    unsigned long tableSize;
+    std::size_t tableSize;
     // Platform::sendBlocking.
     Platform::HttpExchange (*sendBlocking)(const Platform::HttpRequest& request,
                                            const Platform::HttpObserver& observer) noexcept;
