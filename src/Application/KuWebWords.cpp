@@ -73,6 +73,8 @@ QString kuWebErrorText(const std::optional<KuWebServiceError>& error) {
             return words("the service's address cannot be used");
         case kKuNotEncryptedCode:
             return words("the service's address is not encrypted (https), so nothing was sent");
+        case kKuWebModuleMissingCode:
+            return words("the web part of DeziZavure could not be loaded");
         default:
             return words("the service refused the request (error %1)").arg(error->code);
     }

@@ -7,8 +7,9 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "FeedBack/KuFeedBackDocument.h"
 #include "FeedBack/KuServiceBase.h"
+#include "FeedBack/KuWebModuleLoader.h"
+#include "FeedBack/KuWebService/KuDispatch.h"
 #include "FeedBack/KuWebService/KuPostWebService.h"
 #include "FeedBack/KuWebService/KuWebService.h"
 #include "ShortVersion.h"
@@ -16,17 +17,25 @@
 namespace {
 
 // Turns a web-service outcome into the one handler call of the manager.
-KuWebServiceBlock replyBlock(KuFeedBackManager::CompletionHandler handler) {
-    return [handler = std::move(handler)](const std::optional<KuURLResponse>&,
-                                          const std::optional<KuWebServiceError>& error,
-                                          const std::optional<std::string>& data) {
+KuWebServiceBlock replyBlock(const KuWebModule& module,
+                             KuFeedBackManager::CompletionHandler handler) {
+    return [&module, handler = std::move(handler)](const std::optional<KuURLResponse>&,
+                                                   const std::optional<KuWebServiceError>& error,
+                                                   const std::optional<std::string>& data) {
         if (!handler) return;
         if (error) {
             handler(std::nullopt, error, false);
         } else {
-            handler(KuFeedBackManager::analyzeXML(data), std::nullopt, true);
+            handler(module.readReply(data), std::nullopt, true);
         }
     };
+}
+
+// Why a feedback whose request document could not be made was not sent.
+KuWebServiceError documentFailure(const KuWebModule& module) {
+    if (module.failure()) return KuWebServiceError::webModuleMissing(*module.failure());
+    return KuWebServiceError::fromNetwork(
+        {Platform::kHttpInternalFailureCode, "the feedback document could not be made"});
 }
 
 // The C and POSIX locales ("C", "POSIX", "C.UTF-8") say that no language was chosen, so they
@@ -66,11 +75,15 @@ std::optional<std::string> KuFeedBackManager::preferredLanguage(const QStringLis
     return std::nullopt;
 }
 
+const KuWebModule& KuFeedBackManager::webModule() const {
+    return settings_.webModule ? *settings_.webModule : KuWebModule::shared();
+}
+
 QUrl KuFeedBackManager::endpoint(const char* path) const {
     return QUrl(QString::fromStdString(kuServiceEndpoint(settings_.serviceBase, path)));
 }
 
-QVariantMap KuFeedBackManager::feedBackForm(const KuFeedBackInfo& info) const {
+std::optional<QVariantMap> KuFeedBackManager::feedBackForm(const KuFeedBackInfo& info) const {
     const KuSystemInfo systemInfo(settings_.systemInfo);
     KuFeedBackFields fields;
     addPresent(fields, "seria_number", systemInfo.serialNum());
@@ -85,30 +98,43 @@ QVariantMap KuFeedBackManager::feedBackForm(const KuFeedBackInfo& info) const {
     for (const auto& [key, text] : fields) {
         form.insert(QString::fromStdString(key), QString::fromStdString(text));
     }
-    const std::string document = KuFeedBackDocument::render(info.files, fields);
-    form.insert(QStringLiteral("xml"), QString::fromStdString(document));
+    const std::optional<std::string> document =
+        webModule().renderFeedBackDocument(info.files, fields);
+    if (!document) return std::nullopt;
+    form.insert(QStringLiteral("xml"), QString::fromStdString(*document));
     return form;
 }
 
 void KuFeedBackManager::feedBackWithInfo(const KuFeedBackInfo& info,
                                          CompletionHandler handler) const {
-    postFeedBack(info, replyBlock(std::move(handler)));
+    postFeedBack(info, replyBlock(webModule(), std::move(handler)));
 }
 
 void KuFeedBackManager::sendFeedBack(const KuFeedBackInfo& info, DeliveryHandler handler) const {
-    postFeedBack(info, [handler = std::move(handler)](const std::optional<KuURLResponse>& response,
-                                                      const std::optional<KuWebServiceError>& error,
-                                                      const std::optional<std::string>& data) {
+    postFeedBack(info, [&module = webModule(), handler = std::move(handler)](
+                           const std::optional<KuURLResponse>& response,
+                           const std::optional<KuWebServiceError>& error,
+                           const std::optional<std::string>& data) {
         if (!handler) return;
         const long status = response ? response->statusCode : 0;
-        handler(error, KuFeedBackVerdict::of(status, error ? std::nullopt : analyzeXML(data)));
+        handler(error,
+                KuFeedBackVerdict::of(status, error ? std::nullopt : module.readReply(data)));
     });
 }
 
 void KuFeedBackManager::postFeedBack(const KuFeedBackInfo& info, KuWebServiceBlock block) const {
-    auto service = KuPostWebService::create(
-        {.timeout = settings_.timeout, .httpsOnly = !settings_.allowPlainHttpFeedback});
-    service->setPostDic(feedBackForm(info));
+    std::optional<QVariantMap> form = feedBackForm(info);
+    if (!form) {
+        // Told as an exchange that failed at once would be: later, on the main thread.
+        KuDispatch::toMainQueue([block = std::move(block), error = documentFailure(webModule())] {
+            if (block) block(std::nullopt, error, std::nullopt);
+        });
+        return;
+    }
+    auto service = KuPostWebService::create({.timeout = settings_.timeout,
+                                             .httpsOnly = !settings_.allowPlainHttpFeedback,
+                                             .webModule = &webModule()});
+    service->setPostDic(*form);
     service->setUrl(endpoint(kFeedBackPath));
     // The running exchange keeps the service alive until the handler has run.
     service->startWithHandler(std::move(block));
@@ -116,12 +142,13 @@ void KuFeedBackManager::postFeedBack(const KuFeedBackInfo& info, KuWebServiceBlo
 
 void KuFeedBackManager::versionCheckWithCompletionHandler(CompletionHandler handler) const {
     // The version is no secret: a service that speaks plain http may publish it.
-    auto service = KuWebService::create({.timeout = settings_.timeout, .httpsOnly = false});
+    auto service = KuWebService::create(
+        {.timeout = settings_.timeout, .httpsOnly = false, .webModule = &webModule()});
     service->setUrl(endpoint(kVersionPath));
-    service->startWithHandler(replyBlock(std::move(handler)));
+    service->startWithHandler(replyBlock(webModule(), std::move(handler)));
 }
 
 std::optional<KuFeedBackReply> KuFeedBackManager::analyzeXML(
     const std::optional<std::string>& data) {
-    return KuFeedBackReply::fromXML(data);
+    return KuWebModule::shared().readReply(data);
 }

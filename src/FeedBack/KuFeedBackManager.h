@@ -19,6 +19,8 @@
 #include "FeedBack/KuWebService/KuWebServiceError.h"
 #include "statutil/src/KuSystemInfo.h"
 
+class KuWebModule;
+
 // The application's asynchronous way to the maker's web service, above the blocking KuWebClient:
 // sending a feedback and fetching the published version. Each call runs its exchange on the global
 // queue and calls its handler exactly once, on the main thread, with the reply (absent on failure),
@@ -36,6 +38,9 @@ class KuFeedBackManager {
         // paths, so it is posted over https alone: an http base fails it (code 102). Only a
         // stand-in service on this machine, which speaks plain http, has a use for this.
         bool allowPlainHttpFeedback = false;
+        // Where the exchanges run and the documents are made; none: the process's own module
+        // (KuWebModule::shared), loaded on the first request. It must outlive every exchange.
+        const KuWebModule* webModule = nullptr;
     };
 
     using CompletionHandler =
@@ -63,7 +68,8 @@ class KuFeedBackManager {
     // Fetches the published version document.
     void versionCheckWithCompletionHandler(CompletionHandler handler) const;
 
-    // The reply of either exchange; see KuFeedBackReply::fromXML.
+    // The reply of either exchange, read in the process's own web client module; see
+    // KuFeedBackReply::fromXML.
     static std::optional<KuFeedBackReply> analyzeXML(const std::optional<std::string>& data);
 
     // The first of the user's preferred languages (LANGUAGE, then LC_ALL, LC_MESSAGES, LANG),
@@ -73,7 +79,9 @@ class KuFeedBackManager {
     static std::optional<std::string> preferredLanguage(const QStringList& uiLanguages);
 
   private:
-    QVariantMap feedBackForm(const KuFeedBackInfo& info) const;
+    // None when the request document could not be made.
+    std::optional<QVariantMap> feedBackForm(const KuFeedBackInfo& info) const;
+    const KuWebModule& webModule() const;
     void postFeedBack(const KuFeedBackInfo& info, KuWebServiceBlock block) const;
     QUrl endpoint(const char* path) const;
 

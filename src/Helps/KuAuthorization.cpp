@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "Helps/ProcessIdentity.h"
+#include "Platform/Paths.h"
 #include "Platform/ProcessRunner.h"
 
 extern char** environ;
@@ -44,13 +45,8 @@ KuAuthorization::KuAuthorization(KuAuthorizationSettings settings)
 std::string KuAuthorization::executable() const {
     if (!settings_.executable.empty()) return settings_.executable;
     // Beside this program as the install laid them out, whatever prefix it was given.
-    std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const auto beside = (self.parent_path() / DEZI_WORKER_FROM_BINDIR).lexically_normal();
-        if (std::filesystem::is_regular_file(beside, error)) return beside.string();
-    }
-    return DEZI_WORKER_PROGRAM;
+    return Platform::Paths::installedBesideThisProgram(DEZI_WORKER_FROM_BINDIR,
+                                                       DEZI_WORKER_PROGRAM);
 }
 
 std::vector<std::string> KuAuthorization::privilegedCommand(

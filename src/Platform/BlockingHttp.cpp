@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <mutex>
 
 namespace Platform {
 namespace {
@@ -252,33 +253,6 @@ std::optional<HttpError> perform(CURLM* multi, CURL* easy, HttpCancellation* can
     }
     return errorOf(CURLE_GOT_NOTHING);
 }
-
-}  // namespace
-
-void HttpCancellation::cancel() {
-    std::lock_guard lock(mutex_);
-    cancelled_ = true;
-    if (wake_) wake_();
-}
-
-bool HttpCancellation::isCancelled() const {
-    std::lock_guard lock(mutex_);
-    return cancelled_;
-}
-
-bool HttpCancellation::listen(std::function<void()> wake) {
-    std::lock_guard lock(mutex_);
-    if (cancelled_) return false;
-    wake_ = std::move(wake);
-    return true;
-}
-
-void HttpCancellation::stopListening() {
-    std::lock_guard lock(mutex_);
-    wake_ = nullptr;
-}
-
-namespace {
 
 HttpExchange exchangeOnce(const HttpRequest& request, const HttpObserver& observer) {
     initialiseCurlOnce();

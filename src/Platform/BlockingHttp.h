@@ -6,12 +6,13 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "Platform/HttpCancellation.h"
 
 namespace Platform {
 
@@ -49,26 +50,6 @@ struct HttpExchange {
     std::optional<HttpResponse> response;
     std::optional<HttpError> error;
     std::optional<std::string> body;  // set whenever the exchange completed, even when empty
-};
-
-// Lets any thread end an exchange that runs on another one. The exchange sleeps in the socket
-// wait and is woken at once, so a cancelled exchange closes its connection immediately rather
-// than at its next progress tick.
-class HttpCancellation {
-  public:
-    // Idempotent; also ends an exchange that starts listening later.
-    void cancel();
-    bool isCancelled() const;
-
-    // For the exchange: `wake` is called by cancel() while listening. Returns false when the
-    // cancellation has already happened.
-    bool listen(std::function<void()> wake);
-    void stopListening();
-
-  private:
-    mutable std::mutex mutex_;
-    bool cancelled_ = false;
-    std::function<void()> wake_;
 };
 
 // Optional observers of one exchange, called on the thread that runs it.

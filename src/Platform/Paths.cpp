@@ -3,6 +3,8 @@
 
 #include "Platform/Paths.h"
 
+#include <filesystem>
+
 namespace Platform::Paths {
 
 std::string lastPathComponent(std::string_view path) {
@@ -35,6 +37,17 @@ bool isPathAtOrBelow(std::string_view path, std::string_view prefix) {
     if (prefix == "/") return path.starts_with('/');
     if (!path.starts_with(prefix)) return false;
     return path.size() == prefix.size() || path[prefix.size()] == '/';
+}
+
+std::string installedBesideThisProgram(std::string_view fromProgramFolder,
+                                       std::string_view configured) {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const auto beside = (self.parent_path() / fromProgramFolder).lexically_normal();
+        if (std::filesystem::is_regular_file(beside, error)) return beside.string();
+    }
+    return std::string(configured);
 }
 
 }  // namespace Platform::Paths

@@ -21,4 +21,10 @@ std::string appendingPathComponent(std::string_view folder, std::string_view nam
 // Whether `path` is `prefix` itself or lies below it, comparing whole components.
 bool isPathAtOrBelow(std::string_view path, std::string_view prefix);
 
+// The file `fromProgramFolder` (relative to the folder of the running program, links resolved)
+// when a regular file lies there, else `configured`: an install below another prefix than the
+// configured one, or a build tree laid out as the install, finds its own files.
+std::string installedBesideThisProgram(std::string_view fromProgramFolder,
+                                       std::string_view configured);
+
 }  // namespace Platform::Paths

@@ -40,6 +40,8 @@ std::vector<KuWebServiceError> everyWebError() {
     }
     errors.push_back(KuWebServiceError::urlMissing());
     errors.push_back(KuWebServiceError::notEncrypted());
+    errors.push_back(KuWebServiceError::webModuleMissing(
+        "the web client module /x/dezizavure-webclient.so cannot be opened: No such file"));
     return errors;
 }
 
@@ -82,6 +84,8 @@ TEST(WebAndElevationWordsTest, FailuresAreWordedFromTheirCodesInEnglishAndGerman
     EXPECT_EQ(
         kuWebErrorText(KuWebServiceError{kKuNetworkErrorDomain, 7, "Couldn't connect to server"}),
         "the service could not be reached: check the internet connection");
+    EXPECT_EQ(kuWebErrorText(KuWebServiceError::webModuleMissing("cannot be opened")),
+              "the web part of DeziZavure could not be loaded");
     EXPECT_EQ(kuFeedBackRefusalText(everyRefusal()[2]),
               "the service did not take it: Invalid e-mail");
 

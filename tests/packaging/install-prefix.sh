@@ -34,6 +34,10 @@ if [[ -e $installed/bin/dezizavure-gui ]]; then
     grep -q "<annotate key=\"org.freedesktop.policykit.exec.path\">$worker<" "$action" ||
         fail "the polkit action does not run $worker: $(cat "$action")"
     [[ -x $stage$worker ]] || fail "$worker is not installed"
+    # The window opens its web client module from its own folder, bin/../<libdir>/dezizavure.
+    web_module=$(find "$installed" -path '*/dezizavure/dezizavure-webclient.so')
+    [[ $web_module == "$installed"/lib*/dezizavure/dezizavure-webclient.so ]] ||
+        fail "the web client module is not installed below the library folder: '$web_module'"
     for file in share/man/man1/dezizavure-gui.1 share/applications/dezizavure.desktop \
         share/metainfo/com.tolvane.dezizavure.metainfo.xml; do
         [[ -f $installed/$file ]] || fail "$file is not installed"

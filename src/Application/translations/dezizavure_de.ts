@@ -1332,6 +1332,10 @@
         <translation>die Anfrage ließ sich nicht stellen: dem Computer fehlt Arbeitsspeicher</translation>
     </message>
     <message>
+        <source>the web part of DeziZavure could not be loaded</source>
+        <translation>der Webteil von DeziZavure ließ sich nicht laden</translation>
+    </message>
+    <message>
         <source>the connection to the service failed (error %1)</source>
         <translation>die Verbindung zum Dienst ist fehlgeschlagen (Fehler %1)</translation>
     </message>

@@ -3,16 +3,19 @@
 
 #include "FeedBack/KuWebService/KuURLConnection.h"
 
+#include "FeedBack/KuWebModuleLoader.h"
 #include "FeedBack/KuWebService/KuDispatch.h"
 
 std::shared_ptr<KuURLConnection> KuURLConnection::create(Platform::HttpRequest request,
+                                                         const KuWebModule& module,
                                                          Delegate delegate) {
     return std::shared_ptr<KuURLConnection>(
-        new KuURLConnection(std::move(request), std::move(delegate)));
+        new KuURLConnection(std::move(request), module, std::move(delegate)));
 }
 
-KuURLConnection::KuURLConnection(Platform::HttpRequest request, Delegate delegate)
-    : request_(std::move(request)), delegate_(std::move(delegate)) {}
+KuURLConnection::KuURLConnection(Platform::HttpRequest request, const KuWebModule& module,
+                                 Delegate delegate)
+    : request_(std::move(request)), module_(module), delegate_(std::move(delegate)) {}
 
 void KuURLConnection::start() {
     KuDispatch::toGlobalQueue([self = shared_from_this()] { self->run(); });
@@ -44,7 +47,7 @@ void KuURLConnection::run() {
     };
     observer.cancellation = &cancellation_;
 
-    Platform::HttpExchange exchange = Platform::sendBlocking(request_, observer);
+    Platform::HttpExchange exchange = module_.sendBlocking(request_, observer);
     if (exchange.error) {
         post(
             [error = KuWebServiceError::fromNetwork(*exchange.error)](const Delegate& delegate) {

@@ -10,6 +10,8 @@
 #include "FeedBack/KuWebService/KuWebServiceError.h"
 #include "Platform/BlockingHttp.h"
 
+class KuWebModule;
+
 // One exchange whose events arrive on the main thread, in order, as for a connection scheduled
 // on the main run loop: the response, the body in chunks, then a failure or the end of loading.
 // The blocking exchange itself runs on the global queue. After cancel() nothing more is heard.
@@ -22,10 +24,11 @@ class KuURLConnection : public std::enable_shared_from_this<KuURLConnection> {
         std::function<void()> didFinishLoading;
     };
 
-    // A connection that has not started. It holds its delegate, and whatever the delegate
-    // holds, until it has failed, finished or been cancelled.
+    // A connection that has not started, whose exchange runs in `module`. It holds its
+    // delegate, and whatever the delegate holds, until it has failed, finished or been
+    // cancelled.
     static std::shared_ptr<KuURLConnection> create(Platform::HttpRequest request,
-                                                   Delegate delegate);
+                                                   const KuWebModule& module, Delegate delegate);
 
     KuURLConnection(const KuURLConnection&) = delete;
     KuURLConnection& operator=(const KuURLConnection&) = delete;
@@ -35,12 +38,13 @@ class KuURLConnection : public std::enable_shared_from_this<KuURLConnection> {
     void cancel();
 
   private:
-    KuURLConnection(Platform::HttpRequest request, Delegate delegate);
+    KuURLConnection(Platform::HttpRequest request, const KuWebModule& module, Delegate delegate);
 
     void run();  // on the global queue
     void post(std::function<void(const Delegate&)> report, bool ends);
 
     const Platform::HttpRequest request_;
+    const KuWebModule& module_;
     Platform::HttpCancellation cancellation_;
     // Main thread only.
     Delegate delegate_;

@@ -3,6 +3,7 @@
 
 #include "FeedBack/KuWebService/KuWebService.h"
 
+#include "FeedBack/KuWebModuleLoader.h"
 #include "FeedBack/KuWebService/KuDispatch.h"
 #include "FeedBack/KuWebService/KuURLConnection.h"
 
@@ -25,6 +26,10 @@ std::shared_ptr<KuWebService> KuWebService::create(Settings settings) {
 KuWebService::KuWebService(Settings settings) : settings_(settings) {}
 
 KuWebService::~KuWebService() { stop(); }
+
+const KuWebModule& KuWebService::webModule() const {
+    return settings_.webModule ? *settings_.webModule : KuWebModule::shared();
+}
 
 std::optional<Platform::HttpRequest> KuWebService::createRequest(
     std::optional<KuWebServiceError>* error) const {
@@ -66,7 +71,7 @@ bool KuWebService::startAsynchronous() {
     _data = std::string();
     auto self = shared_from_this();
     _con = KuURLConnection::create(
-        std::move(*request),
+        std::move(*request), webModule(),
         {
             [self](const KuURLResponse& response) { self->didReceiveResponse(response); },
             [self](const std::string& chunk) { self->didReceiveData(chunk); },
@@ -81,7 +86,7 @@ std::optional<std::string> KuWebService::startSynchronous() {
     stop();
     auto request = setUpRequest();
     if (!request) return std::nullopt;
-    Platform::HttpExchange exchange = Platform::sendBlocking(*request);
+    Platform::HttpExchange exchange = webModule().sendBlocking(*request);
     if (exchange.error) return std::nullopt;
     return std::move(exchange.body);
 }
@@ -97,7 +102,7 @@ void KuWebService::runHandlerTask() {
     std::optional<KuWebServiceError> error;
     std::optional<std::string> data;
     if (auto request = setUpRequest(&error)) {
-        Platform::HttpExchange exchange = Platform::sendBlocking(*request);
+        Platform::HttpExchange exchange = webModule().sendBlocking(*request);
         response = std::move(exchange.response);
         if (exchange.error) error = KuWebServiceError::fromNetwork(*exchange.error);
         data = std::move(exchange.body);

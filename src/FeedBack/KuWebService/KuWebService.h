@@ -16,6 +16,7 @@
 #include "Platform/BlockingHttp.h"
 
 class KuURLConnection;
+class KuWebModule;
 
 using KuURLResponse = Platform::HttpResponse;
 
@@ -41,6 +42,9 @@ class KuWebService : public std::enable_shared_from_this<KuWebService> {
         // For private data: an http address is refused (code 102) and no redirection may lead to
         // one.
         bool httpsOnly = false;
+        // Where the exchanges run; none: the process's own module (KuWebModule::shared). It
+        // must outlive every exchange.
+        const KuWebModule* webModule = nullptr;
     };
 
     static std::shared_ptr<KuWebService> create();
@@ -89,6 +93,7 @@ class KuWebService : public std::enable_shared_from_this<KuWebService> {
 
   private:
     void runHandlerTask();  // on the global queue
+    const KuWebModule& webModule() const;
 
     const Settings settings_;
     KuWebServiceDelegate* _delegate = nullptr;

@@ -15,6 +15,11 @@ KuWebServiceError KuWebServiceError::notEncrypted() {
     return {"URL Is Not HTTPS!", kKuNotEncryptedCode, {}};
 }
 
+KuWebServiceError KuWebServiceError::webModuleMissing(const std::string& why) {
+    return {"Web Module Not Loaded!", kKuWebModuleMissingCode, why};
+}
+
 KuWebServiceError KuWebServiceError::fromNetwork(const Platform::HttpError& error) {
+    if (error.code == kKuWebModuleMissingHttpCode) return webModuleMissing(error.message);
     return {kKuNetworkErrorDomain, error.code, error.message};
 }

@@ -23,6 +23,10 @@ struct KuWebServiceError {
     static KuWebServiceError requestNotCreated();
     // "url" is a plain http address, and the service sends over https alone.
     static KuWebServiceError notEncrypted();
+    // The part of the program that speaks to the web could not be loaded; the description
+    // says why.
+    static KuWebServiceError webModuleMissing(const std::string& why);
+    // An exchange that failed with kKuWebModuleMissingHttpCode is webModuleMissing.
     static KuWebServiceError fromNetwork(const Platform::HttpError& error);
 };
 
@@ -30,3 +34,7 @@ inline constexpr const char* kKuNetworkErrorDomain = "libcurl";
 inline constexpr long kKuUrlMissingCode = 100;
 inline constexpr long kKuRequestNotCreatedCode = 101;
 inline constexpr long kKuNotEncryptedCode = 102;
+inline constexpr long kKuWebModuleMissingCode = 103;
+// The code of an exchange that could not start because the web client module could not be
+// loaded; libcurl gives no negative codes.
+inline constexpr int kKuWebModuleMissingHttpCode = -1;
