@@ -5,25 +5,22 @@
 
 namespace Quarantine {
 
-Sha256::Sha256() : context_(EVP_MD_CTX_new()) {
-    healthy_ = context_ && EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) == 1;
-}
+Sha256::Sha256() { sha256_init(&context_); }
 
 bool Sha256::add(std::string_view bytes) {
-    healthy_ = healthy_ && EVP_DigestUpdate(context_.get(), bytes.data(), bytes.size()) == 1;
-    return healthy_;
+    sha256_update(&context_, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
+    return true;
 }
 
 std::string Sha256::digest() {
-    unsigned char value[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (!healthy_ || EVP_DigestFinal_ex(context_.get(), value, &length) != 1) return {};
-    healthy_ = false;
+    std::uint8_t value[SHA256_DIGEST_SIZE];
+    sha256_digest(&context_, SHA256_DIGEST_SIZE, value);
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string text;
-    for (unsigned int i = 0; i < length; ++i) {
-        text += kDigits[value[i] >> 4];
-        text += kDigits[value[i] & 0xf];
+    text.reserve(2 * SHA256_DIGEST_SIZE);
+    for (std::uint8_t byte : value) {
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0xf];
     }
     return text;
 }

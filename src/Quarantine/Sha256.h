@@ -3,31 +3,29 @@
 
 #pragma once
 
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include <openssl/evp.h>
+#include <nettle/sha2.h>
 
 namespace Quarantine {
 
-// SHA-256 of bytes fed in pieces, written as 64 lower-case hex digits.
+// SHA-256 of bytes fed in pieces, written as 64 lower-case hex digits. Nettle's: a small library
+// whose start costs the command line next to nothing, with the same digest as any other.
 class Sha256 {
   public:
     Sha256();
 
-    // False once the digest could not be set up or fed; digest() is then empty.
+    // Always true: hashing bytes in memory cannot fail. Kept so callers read as before.
     bool add(std::string_view bytes);
+    // The digest of what was added; the hash starts afresh after it.
     std::string digest();
 
     static std::string of(std::string_view bytes);
 
   private:
-    struct ContextDeleter {
-        void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-    };
-    std::unique_ptr<EVP_MD_CTX, ContextDeleter> context_;
-    bool healthy_ = false;
+    sha256_ctx context_;
 };
 
 }  // namespace Quarantine
