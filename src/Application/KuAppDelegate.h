@@ -173,6 +173,13 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     Settings settings_;
     // Declared before the windows, so it outlives the buttons that use it.
     std::unique_ptr<KuFocusRingStyle> focusRingStyle_;
+    // The flows, each deciding what its part of the windows shows. Declared before the windows,
+    // so they outlive them: a view being torn down still asks its model, whose data comes from a
+    // flow.
+    std::unique_ptr<KuThreatTree> threatTree_;
+    std::unique_ptr<KuTargetChoice> targetChoice_;
+    std::unique_ptr<KuScanFlow> scanFlow_;
+    std::unique_ptr<KuUpdateAndFeedBack> updateAndFeedBack_;
     // The loaded windows; the fields below point into them.
     std::unique_ptr<KuMainWindow> mainWindow_;
     std::unique_ptr<KuWelcomeWindow> welcomeWindowOwner_;
@@ -181,11 +188,6 @@ class KuAppDelegate : public QObject, public KuOutlineDataSource {
     KuFeedBackWindow* feedBackWindow_ = nullptr;
     KuWelcomeWindow* welcomeWindow_ = nullptr;
 
-    // The flows, each deciding what its part of the windows shows.
-    std::unique_ptr<KuThreatTree> threatTree_;
-    std::unique_ptr<KuTargetChoice> targetChoice_;
-    std::unique_ptr<KuScanFlow> scanFlow_;
-    std::unique_ptr<KuUpdateAndFeedBack> updateAndFeedBack_;
-    // Declared after the flows, so it goes first: its answers never reach a flow that is gone.
+    // Declared last, so it goes first: its answers never reach a window or flow that is gone.
     std::unique_ptr<KuSessionService> service_;
 };

@@ -44,6 +44,12 @@ KuThreatTree::KuThreatTree(KuMainWindow& mainWindow, KuDetailWindow& detailWindo
     createOutlineModels();
 }
 
+KuThreatTree::~KuThreatTree() {
+    for (QTreeView* view : {trojanOutlineView.data(), detailOutlineView.data()}) {
+        if (view) view->setModel(nullptr);
+    }
+}
+
 void KuThreatTree::createOutlineModels() {
     trojanModel_ = new KuOutlineModel(trojanOutlineView, *this, trojanOutlineView);
     trojanNameColumn = trojanModel_->addColumn(tr("Threat"));

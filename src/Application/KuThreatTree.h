@@ -5,6 +5,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -34,6 +35,8 @@ class KuThreatTree : public QObject, public KuOutlineDataSource {
 
     KuThreatTree(KuMainWindow& mainWindow, KuDetailWindow& detailWindow,
                  std::shared_ptr<KuDesktop> desktop);
+    // The views that are still there stop asking this tree for their rows.
+    ~KuThreatTree() override;
 
     // What a scan found: the tree lists each threat, and the window says how many files.
     void showThreats(const Session::ThreatListing& found);
@@ -68,8 +71,9 @@ class KuThreatTree : public QObject, public KuOutlineDataSource {
     KuMainWindow& mainWindow_;
     KuDetailWindow& detailWindow_;
     std::shared_ptr<KuDesktop> desktop_;
-    QTreeView* trojanOutlineView = nullptr;
-    QTreeView* detailOutlineView = nullptr;
+    // The views outlive the tree or not, as their windows' owner decides.
+    QPointer<QTreeView> trojanOutlineView;
+    QPointer<QTreeView> detailOutlineView;
     KuOutlineModel* trojanModel_ = nullptr;
     KuOutlineModel* detailModel_ = nullptr;
     const KuTableColumn* trojanNameColumn = nullptr;
