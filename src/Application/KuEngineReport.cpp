@@ -3,13 +3,13 @@
 
 #include "Application/KuEngineReport.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <map>
 #include <set>
 
 #include "Application/KuProblemWords.h"
+#include "Application/KuStringTable.h"
 
 QString KuPathAccount::said() const { return why.isEmpty() ? outcome : outcome + ": " + why; }
 
@@ -20,25 +20,19 @@ QString displayPath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
-QString words(const char* text) { return QCoreApplication::translate("KuAppDelegate", text); }
-
-QString counted(const char* text, int count) {
-    return QCoreApplication::translate("KuAppDelegate", text, nullptr, count);
-}
-
 // What a step that went through did, in a word or two.
 QString doneWord(const RemovalStep& step) {
     switch (step.action) {
         case RemovalStep::Action::kUnsetenv:
-            return words("Unset for every service");
+            return stringTableText("Unset for every service");
         case RemovalStep::Action::kUnload:
-            return words("Stopped");
+            return stringTableText("Stopped");
         case RemovalStep::Action::kRepair:
-            return words("Repaired");
+            return stringTableText("Repaired");
         case RemovalStep::Action::kDelete:
         case RemovalStep::Action::kSweep:
             // Only what the store keeps can be put back.
-            return step.kept ? words("Moved to quarantine") : words("Removed");
+            return step.kept ? stringTableText("Moved to quarantine") : stringTableText("Removed");
     }
     return {};
 }
@@ -47,14 +41,14 @@ QString doneWord(const RemovalStep& step) {
 QString undoneWord(RemovalStep::Action action) {
     switch (action) {
         case RemovalStep::Action::kUnsetenv:
-            return words("Not unset");
+            return stringTableText("Not unset");
         case RemovalStep::Action::kUnload:
-            return words("Not stopped");
+            return stringTableText("Not stopped");
         case RemovalStep::Action::kRepair:
-            return words("Not repaired");
+            return stringTableText("Not repaired");
         case RemovalStep::Action::kDelete:
         case RemovalStep::Action::kSweep:
-            return words("Still there");
+            return stringTableText("Still there");
     }
     return {};
 }
@@ -64,11 +58,11 @@ QString outcomeOf(const RemovalStep& step) {
         case RemovalStep::Outcome::kDone:
             return doneWord(step);
         case RemovalStep::Outcome::kAbsent:
-            return words("Already gone");
+            return stringTableText("Already gone");
         case RemovalStep::Outcome::kFailed:
             return undoneWord(step.action);
         case RemovalStep::Outcome::kPlanned:
-            return step.reason ? undoneWord(step.action) : words("Not done");
+            return step.reason ? undoneWord(step.action) : stringTableText("Not done");
     }
     return {};
 }
@@ -106,10 +100,10 @@ std::vector<KuPathAccount> stayed(const Session::CleanOutcome& outcome,
     places.reserve(paths.size());
     for (const auto& path : paths) {
         auto reason = reasons.find(path);
-        places.push_back({path, words("Still there"),
+        places.push_back({path, stringTableText("Still there"),
                           reason != reasons.end()
                               ? kuProblemText(reason->second)
-                              : words("found again by the scan after the removal"),
+                              : stringTableText("found again by the scan after the removal"),
                           true, threatOf(threats, path)});
     }
     return places;
@@ -162,8 +156,11 @@ std::vector<KuPathAccount> notExamined(const std::vector<PathProblem>& problems)
     std::vector<KuPathAccount> accounts;
     accounts.reserve(problems.size());
     for (const auto& problem : problems) {
-        accounts.push_back(
-            {problem.path, words("Not examined"), kuProblemText(problem.reason), false, {}});
+        accounts.push_back({problem.path,
+                            stringTableText("Not examined"),
+                            kuProblemText(problem.reason),
+                            false,
+                            {}});
     }
     return accounts;
 }
@@ -199,7 +196,8 @@ std::vector<KuPathAccount> whatWasRestored(const Quarantine::RestoreOutcome& out
     // An entry that could not be read, or marked, is its words alone.
     if (outcome.error) {
         accounts.push_back({"",
-                            outcome.restored.empty() ? words("Not restored") : words("Restored"),
+                            outcome.restored.empty() ? stringTableText("Not restored")
+                                                     : stringTableText("Restored"),
                             kuProblemText(*outcome.error),
                             false,
                             {}});
@@ -211,11 +209,12 @@ std::vector<KuPathAccount> whatWasRestored(const Quarantine::RestoreOutcome& out
         for (const auto& note : outcome.notes) {
             if (note.path == path) notes << kuProblemText(note.reason);
         }
-        accounts.push_back({path, words("Restored"), notes.join("; "), true, threat(path)});
+        accounts.push_back(
+            {path, stringTableText("Restored"), notes.join("; "), true, threat(path)});
     }
     for (const auto& refused : outcome.refused) {
-        accounts.push_back({refused.path, words("Not restored"), kuProblemText(refused.reason),
-                            true, threat(refused.path)});
+        accounts.push_back({refused.path, stringTableText("Not restored"),
+                            kuProblemText(refused.reason), true, threat(refused.path)});
     }
     return accounts;
 }
@@ -223,9 +222,10 @@ std::vector<KuPathAccount> whatWasRestored(const Quarantine::RestoreOutcome& out
 QString restoredSummary(const Quarantine::RestoreOutcome& outcome) {
     const auto lists = static_cast<int>(outcome.restoredLists.size());
     const int files = static_cast<int>(outcome.restored.size()) - lists;
-    if (lists == 0) return counted("Restored %n files", files);
-    if (files == 0) return counted("Restored %n lists", lists);
-    return words("Restored %1 and %2").arg(counted("%n files", files), counted("%n lists", lists));
+    if (lists == 0) return stringTableText("Restored %n files", files);
+    if (files == 0) return stringTableText("Restored %n lists", lists);
+    return stringTableText("Restored %1 and %2")
+        .arg(stringTableText("%n files", files), stringTableText("%n lists", lists));
 }
 
 std::vector<KuAccountRow> asRows(const std::vector<KuPathAccount>& accounts) {

@@ -240,7 +240,6 @@ void KuScanFlow::showCleanOutcome(const Session::CleanOutcome& outcome) {
     showSuspects(outcome.suspects);
     lastRestore_.reset();
     auto failures = KuEngineReport::whatStayed(outcome);
-    auto unexamined = KuEngineReport::problemPlaces(outcome.unexamined);
     mainWindow_.showCleanEnded();
 
     if (outcome.refused()) {
@@ -279,10 +278,10 @@ void KuScanFlow::showCleanOutcome(const Session::CleanOutcome& outcome) {
         return;
     }
     mainWindow_.showResult("scanSafe.png", stringTableText("clean End"));
-    if (accounts.empty() && unexamined.empty()) return;
+    if (accounts.empty() && outcome.unexamined.empty()) return;
     mainWindow_.showAccount(
         summary, places, accounts.empty() ? QString() : nextStepAfterRemoval(),
-        unexamined.empty() ? KuMainWindow::Tone::Account : KuMainWindow::Tone::Warning);
+        outcome.unexamined.empty() ? KuMainWindow::Tone::Account : KuMainWindow::Tone::Warning);
 }
 
 QString KuScanFlow::nextStepAfterRemoval() const {

@@ -89,15 +89,14 @@ bool writeAt(int fd, std::string_view bytes, off_t at) {
     return true;
 }
 
-bool addZeros(Sha256& sha, off_t length) {
+void addZeros(Sha256& sha, off_t length) {
     static const std::vector<char> zeros(kPiece, '\0');
     while (length > 0) {
         const std::size_t piece =
             static_cast<std::size_t>(std::min<off_t>(length, static_cast<off_t>(kPiece)));
-        if (!sha.add(std::string_view(zeros.data(), piece))) return false;
+        sha.add(std::string_view(zeros.data(), piece));
         length -= static_cast<off_t>(piece);
     }
-    return true;
 }
 
 // Moves size bytes of from into to (when given), hashing them; 0 or the errno.
@@ -107,11 +106,13 @@ int move(int from, off_t size, int to, Sha256& sha) {
     int error = pieces.each(
         [&](std::string_view bytes, off_t at) {
             errno = 0;
-            return sha.add(bytes) && (to < 0 || writeAt(to, bytes, at));
+            sha.add(bytes);
+            return to < 0 || writeAt(to, bytes, at);
         },
         [&](off_t length) {
             errno = 0;
-            return addZeros(sha, length);
+            addZeros(sha, length);
+            return true;
         });
     // A hole at the end is the file's length, not a byte written.
     if (!error && to >= 0 && ::ftruncate(to, size) != 0) error = errno;
@@ -125,9 +126,7 @@ std::variant<KeptCopy::Copied, Problem> KeptCopy::copy(int from, int to) {
     if (::fstat(from, &info) != 0) return Problem(Kind::kCopyFailed, errno);
     Sha256 sha;
     if (int error = move(from, info.st_size, to, sha)) return Problem(Kind::kCopyFailed, error);
-    Copied copied{static_cast<std::uint64_t>(info.st_size), sha.digest()};
-    if (copied.sha256.empty()) return Problem(Kind::kCopyFailed, 0);
-    return copied;
+    return Copied{static_cast<std::uint64_t>(info.st_size), sha.digest()};
 }
 
 std::optional<Problem> KeptCopy::check(int copy, std::uint64_t size, const std::string& sha256,

@@ -7,9 +7,8 @@ namespace Quarantine {
 
 Sha256::Sha256() { sha256_init(&context_); }
 
-bool Sha256::add(std::string_view bytes) {
+void Sha256::add(std::string_view bytes) {
     sha256_update(&context_, bytes.size(), reinterpret_cast<const std::uint8_t*>(bytes.data()));
-    return true;
 }
 
 std::string Sha256::digest() {

@@ -17,8 +17,8 @@ class Sha256 {
   public:
     Sha256();
 
-    // Always true: hashing bytes in memory cannot fail. Kept so callers read as before.
-    bool add(std::string_view bytes);
+    // Hashing bytes in memory cannot fail.
+    void add(std::string_view bytes);
     // The digest of what was added; the hash starts afresh after it.
     std::string digest();
 

@@ -29,7 +29,7 @@ TEST(Sha256Test, GivesTheStandardsDigestsWholeAndInPieces) {
              {std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{65536}}) {
             Quarantine::Sha256 sha;
             for (std::size_t at = 0; at < c.bytes.size(); at += piece) {
-                ASSERT_TRUE(sha.add(std::string_view(c.bytes).substr(at, piece)));
+                sha.add(std::string_view(c.bytes).substr(at, piece));
             }
             EXPECT_EQ(sha.digest(), c.digest) << c.bytes.size() << " in pieces of " << piece;
         }
